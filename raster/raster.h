@@ -1,0 +1,50 @@
+// Ovantra's raster routines: they write palette indices straight into the pixel rows of an
+// 8-bit bitmap, reached through a table of row pointers. No clipping, no allocation, no I/O.
+#pragma once
+
+#include <cstdint>
+
+// One pointer per pixel row; entry 0 is the bottom row of the image, so pixel (x, y) with y
+// counted upward is rows[y][x].
+using RowTable = std::uint8_t**;
+
+enum EllipseMode : std::int32_t {
+    emSet = 0,   // set each traced pixel and its mirror through the centre
+    emXor = 1,   // XOR them with the colour; drawing twice restores the bitmap
+    emEdges = 2, // record the right edge of every row into the edge table, draw nothing
+    emFill = 3,  // record as emEdges, then fill every row between its edges
+};
+
+// Edge table entry of a row that has no recorded edge. Entry k belongs to row y = h - k.
+inline constexpr std::int32_t NoEdge = -9999;
+
+// Results of DrawEllipse.
+inline constexpr std::int32_t EllipseDrawn = 0;
+inline constexpr std::int32_t EllipseRefused = 1;   // b > a; nothing written
+inline constexpr std::int32_t EllipseTraceLost = 2; // see DrawEllipse
+
+// Draws the ellipse with semi-axes a >= b, its major axis turned by angle radians
+// counter-clockwise, centred on pixel (cx, cy). Only the low 8 bits of colour are used.
+//
+// The caller keeps rows cy - h ... cy + h and columns cx - w ... cx + w inside the bitmap,
+// where h = round(sqrt(A)) is the half-height and w = round(sqrt(C)) the half-width of the
+// ellipse, and in emEdges and emFill passes an edge table of at least 2h + 1 entries preset
+// to NoEdge; edges may be null in emSet and emXor.
+//
+// Returns EllipseDrawn, or EllipseRefused when b > a. For ellipses much thinner than about
+// b = 3 at a = 90, the midpoint trace can lose a sharply turning tip; the trace then stops
+// where it would have left the ellipse's bounding box or missed its next key point, and
+// DrawEllipse returns EllipseTraceLost. What was plotted until then stays (inside the box); in
+// emFill nothing is filled.
+//
+// Throws EInvalidOp, EZeroDivide or EOverflow, before writing anything, when the set-up meets
+// the matching floating-point fault (b = 0, for one) or when a, b or angle is not finite.
+std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
+                         std::int32_t cy, std::int32_t colour, EllipseMode mode,
+                         std::int32_t* edges);
+
+// Set the first width * height / 4 32-bit words of the pixel block that starts at rows[0] to
+// index 0, or to the low byte of colour. The rows must lie in one block, bottom row first,
+// with no padding (widths that are multiples of 4).
+void ClearBmp(RowTable rows, std::int32_t width, std::int32_t height);
+void FillBmp(RowTable rows, std::int32_t width, std::int32_t height, std::int32_t colour);
