@@ -43,6 +43,15 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
                          std::int32_t cy, std::int32_t colour, EllipseMode mode,
                          std::int32_t* edges);
 
+// How far from its centre DrawEllipse may write for these arguments: rows cy - halfHeight ...
+// cy + halfHeight, columns cx - halfWidth ... cx + halfWidth. Both are 0 when b > a. Throws as
+// DrawEllipse does.
+struct EllipseExtent {
+    std::int32_t halfWidth;
+    std::int32_t halfHeight;
+};
+EllipseExtent MeasureEllipse(double a, double b, double angle);
+
 // Set the first width * height / 4 32-bit words of the pixel block that starts at rows[0] to
 // index 0, or to the low byte of colour. The rows must lie in one block, bottom row first,
 // with no padding (widths that are multiples of 4).
