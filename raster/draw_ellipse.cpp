@@ -1,0 +1,73 @@
+#include "raster.h"
+
+#include "ellipse_setup.h"
+#include "ellipse_trace.h"
+#include "plot_routines.h"
+#include "platform/core/exceptions.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
+
+template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
+    Plot plot{c};
+    return ellipse_trace::TraceEllipse(g, plot);
+}
+
+// Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
+constexpr TraceRoutine PlotRoutines[4] = {
+    &Trace<SetPixelPair>,
+    &Trace<XorPixelPair>,
+    &Trace<RecordEdge>,
+    &Trace<RecordEdge>,
+};
+
+// Paints every row from its left edge, the mirror of the right edge recorded for the mirrored
+// row, to its right edge. A row whose mirrored row has no edge stays unfilled; a row without an
+// edge of its own ends the fill.
+void FillSpans(const PlotContext& c) {
+    for (std::int32_t i = 0;; ++i) {
+        const std::int32_t j = 2 * c.h - i;
+        if (j < 0) return;
+        if (c.edges[j] == NoEdge) continue;
+        const std::int32_t left = -c.edges[j];
+        const std::int32_t right = c.edges[i];
+        if (right == NoEdge) return;
+        std::uint8_t* row = c.rows[c.cy + c.h - i] + c.cx;
+        if (right < left) {
+            row[left] = c.colour;
+        } else {
+            std::memset(row + left, c.colour, static_cast<std::size_t>(right - left) + 1);
+        }
+    }
+}
+
+void CheckCall(EllipseMode mode, const std::int32_t* edges) {
+    if (mode < emSet || mode > emFill)
+        throw Exception("DrawEllipse: unknown plot mode " + std::to_string(mode));
+    if (mode >= emEdges && edges == nullptr)
+        throw Exception("DrawEllipse: emEdges and emFill need an edge table");
+}
+
+} // namespace
+
+std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
+                         std::int32_t cy, std::int32_t colour, EllipseMode mode,
+                         std::int32_t* edges) {
+    if (b > a) return EllipseRefused;
+    CheckCall(mode, edges);
+    const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
+    const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
+    if (!PlotRoutines[mode](g, context)) return EllipseTraceLost;
+    if (mode == emFill) FillSpans(context);
+    return EllipseDrawn;
+}
+
+EllipseExtent MeasureEllipse(double a, double b, double angle) {
+    if (b > a) return {0, 0};
+    const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
+    return {g.w, g.h};
+}

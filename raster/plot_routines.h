@@ -1,0 +1,41 @@
+// What happens to a traced point (x, y), relative to the centre, in each plot mode.
+#pragma once
+
+#include "raster.h"
+
+#include <cstdint>
+
+struct PlotContext {
+    RowTable rows;
+    std::int32_t cx, cy;
+    std::uint8_t colour;
+    std::int32_t* edges;
+    std::int32_t h;
+};
+
+// Sets the point's pixel and its mirror through the centre.
+struct SetPixelPair {
+    const PlotContext& c;
+    void operator()(std::int32_t x, std::int32_t y) const {
+        c.rows[c.cy + y][c.cx + x] = c.colour;
+        c.rows[c.cy - y][c.cx - x] = c.colour;
+    }
+};
+
+// Toggles the point's pixel and its mirror; a pixel plotted twice keeps its value.
+struct XorPixelPair {
+    const PlotContext& c;
+    void operator()(std::int32_t x, std::int32_t y) const {
+        c.rows[c.cy + y][c.cx + x] ^= c.colour;
+        c.rows[c.cy - y][c.cx - x] ^= c.colour;
+    }
+};
+
+// Keeps the rightmost x of the traced half for the point's row; entry k is row y = h - k.
+struct RecordEdge {
+    const PlotContext& c;
+    void operator()(std::int32_t x, std::int32_t y) const {
+        std::int32_t& edge = c.edges[c.h - y];
+        if (x >= edge) edge = x;
+    }
+};
