@@ -3,6 +3,7 @@
 
 #include "raster/ellipse_setup.h"
 #include "raster/ellipse_trace.h"
+#include "platform/core/exceptions.h"
 
 #include <array>
 #include <vector>
@@ -11,6 +12,7 @@ struct TraceRecord {
     EllipseGeometry geometry{};
     std::vector<EllipsePoint> plots;
     std::array<int, 4> steps{}; // loop steps per arc, without the closing plots
+    std::array<std::size_t, 5> arcStart{}; // plots[arcStart[k] .. arcStart[k + 1]) are arc k's
     bool complete = false;
 };
 
@@ -28,6 +30,8 @@ inline TraceRecord RecordTrace(double a, double b, double angle) {
                                                                     plot);
         const int closing = (x == e.x && y == e.y) ? 0 : (index == 3 ? 2 : 1);
         r.steps[index] = static_cast<int>(r.plots.size() - before) - (ok ? closing : 0);
+        r.arcStart[index] = before;
+        r.arcStart[index + 1] = r.plots.size();
         return ok;
     };
     r.complete = arc(std::integral_constant<int, 0>{}, 0) &&

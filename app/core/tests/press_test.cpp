@@ -1,0 +1,78 @@
+// The reproducible presses of the demo, drawn headless.
+#include "app/core/press.h"
+#include "app/core/random.h"
+#include "raster/row_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+struct Drawn {
+    int degrees, cx, cy, a, b, colour, outline;
+    friend bool operator==(const Drawn&, const Drawn&) = default;
+};
+
+Drawn Summary(const PressEllipse& e) {
+    return {e.degrees, e.cx, e.cy, int(e.a), int(e.b), e.colour, 255 - e.colour};
+}
+
+void StartUp() {
+    ResetRandom();
+    std::uint8_t pal[PaletteSize];
+    SetupPalette(pal);
+}
+
+TEST(Press, FirstPressDrawsTheKnownEllipses) {
+    StartUp();
+    std::vector<Drawn> drawn;
+    for (int i = 0; i < PressEllipseCount; ++i) drawn.push_back(Summary(NextPressEllipse()));
+    EXPECT_EQ(drawn[0], (Drawn{98, 119, 232, 80, 3, 51, 204}));
+    EXPECT_EQ(drawn[1], (Drawn{155, 251, 192, 54, 44, 214, 41}));
+    EXPECT_EQ(drawn[2], (Drawn{22, 200, 211, 74, 61, 2, 253}));
+    EXPECT_EQ(drawn[24], (Drawn{28, 125, 184, 54, 9, 152, 103}));
+    EXPECT_EQ(Summary(NextPressEllipse()), (Drawn{109, 107, 206, 44, 19, 134, 121}));
+}
+
+TEST(Press, FirstPressPictureAndSecondPressStartsClean) {
+    StartUp();
+    RowBitmap bitmap(PressSide, PressSide);
+    FillBmp(bitmap.Rows(), PressSide, PressSide, 0xCC); // a press must not rely on a clean bitmap
+    int geometryErrors = 0;
+    RunPress(bitmap.Rows(), [&] { ++geometryErrors; });
+    EXPECT_EQ(geometryErrors, 0);
+
+    long nonZero = 0;
+    std::set<int> indices;
+    for (std::uint8_t v : bitmap.Pixels()) {
+        if (v == 0) continue;
+        ++nonZero;
+        indices.insert(v);
+    }
+    EXPECT_EQ(nonZero, 52392);
+    EXPECT_EQ(indices.size(), 42u);
+    EXPECT_FALSE(indices.count(51)); // the first ellipse is covered entirely by later ones
+    EXPECT_FALSE(indices.count(204));
+
+    const std::vector<std::uint8_t> first = bitmap.Pixels();
+    RunPress(bitmap.Rows(), nullptr);
+    EXPECT_NE(bitmap.Pixels(), first);
+    StartUp();
+    RowBitmap again(PressSide, PressSide);
+    RunPress(again.Rows(), nullptr);
+    EXPECT_EQ(again.Pixels(), first);
+}
+
+TEST(Press, RejectedOutlineIsReported) {
+    RowBitmap bitmap(PressSide, PressSide);
+    std::int32_t edges[PressSide];
+    int reported = 0;
+    const PressEllipse swapped{0, 0.0, 200, 200, 20, 40, 9};
+    EXPECT_EQ(DrawPressEllipse(bitmap.Rows(), swapped, edges, [&] { ++reported; }),
+              EllipseRefused);
+    EXPECT_EQ(reported, 1);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Properties every ellipse of the demo's range keeps.
+#include "demo_range.h"
+#include "raster/ellipse_trace.h"
+#include "raster/raster.h"
+#include "raster/row_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBox) {
+    long traces = 0;
+    ForEachDemoEllipse([&](const DemoEllipse& e) {
+        const EllipseGeometry g = ComputeEllipseGeometry(e.a, e.b, e.angle);
+        bool first = true, connected = true, inBox = true;
+        EllipsePoint last{};
+        auto plot = [&](std::int32_t x, std::int32_t y) {
+            if (!first && (std::abs(x - last.x) > 1 || std::abs(y - last.y) > 1)) connected = false;
+            if (std::abs(x) > g.p[2].x || std::abs(y) > g.h) inBox = false;
+            first = false;
+            last = {x, y};
+        };
+        const bool complete = ellipse_trace::TraceEllipse(g, plot);
+        if (!complete || !connected || !inBox) {
+            ADD_FAILURE() << "a=" << e.a << " b=" << e.b << " angle=" << e.angle
+                          << " complete=" << complete << " connected=" << connected
+                          << " inBox=" << inBox;
+        }
+        ++traces;
+    });
+    EXPECT_EQ(traces, 535500);
+}
+
+constexpr int Side = 256, Centre = 128;
+
+struct Drawing {
+    RowBitmap bitmap{Side, Side};
+    std::vector<std::int32_t> edges = std::vector<std::int32_t>(Side, NoEdge);
+    std::int32_t Draw(const DemoEllipse& e, int colour, EllipseMode mode) {
+        return DrawEllipse(bitmap.Rows(), e.a, e.b, e.angle, Centre, Centre, colour, mode,
+                           edges.data());
+    }
+};
+
+TEST(EllipseInvariants, XorTwiceRestoresTheBitmap) {
+    Drawing d;
+    for (int i = 0; i < Side * Side; ++i) d.bitmap.Rows()[0][i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<std::uint8_t> before = d.bitmap.Pixels();
+    for (std::uint32_t n = 0; n < 2000; ++n) {
+        const DemoEllipse e = DemoSample(n);
+        d.Draw(e, 0xA5, emXor);
+        d.Draw(e, 0xA5, emXor);
+        ASSERT_EQ(d.bitmap.Pixels(), before) << "a=" << e.a << " b=" << e.b << " angle=" << e.angle;
+    }
+}
+
+TEST(EllipseInvariants, FillThenOutlineStaysInsideTheBoxAndLeavesOneRunPerRow) {
+    for (std::uint32_t n = 0; n < 3000; ++n) {
+        const DemoEllipse e = DemoSample(n);
+        SCOPED_TRACE(testing::Message() << "a=" << e.a << " b=" << e.b << " angle=" << e.angle);
+        Drawing d;
+        ASSERT_EQ(d.Draw(e, 1, emFill), EllipseDrawn);
+        ASSERT_EQ(d.Draw(e, 2, emSet), EllipseDrawn);
+        const EllipseExtent box = MeasureEllipse(e.a, e.b, e.angle);
+        for (std::int32_t k = 2 * box.halfHeight + 1; k < Side; ++k) ASSERT_EQ(d.edges[k], NoEdge);
+        for (int y = 0; y < Side; ++y) {
+            const bool rowInBox = std::abs(y - Centre) <= box.halfHeight;
+            int runs = 0;
+            for (int x = 0; x < Side; ++x) {
+                const bool set = d.bitmap.At(x, y) != 0;
+                if (set && (!rowInBox || std::abs(x - Centre) > box.halfWidth)) {
+                    FAIL() << "pixel outside the box at " << x - Centre << ", " << y - Centre;
+                }
+                if (set && (x == 0 || d.bitmap.At(x - 1, y) == 0)) ++runs;
+            }
+            ASSERT_EQ(runs, rowInBox ? 1 : 0) << "row " << y - Centre;
+        }
+    }
+}
+
+} // namespace
