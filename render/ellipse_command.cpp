@@ -1,0 +1,110 @@
+#include "bmp_writer.h"
+#include "commands.h"
+#include "file_output.h"
+
+#include "raster/raster.h"
+#include "raster/row_bitmap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// Bitmaps are sized as the image component sizes them: width up to a multiple of 8, height up
+// to an even number, so that the rows form one unpadded block.
+std::int64_t RoundWidth(std::int64_t w) {
+    return (w + 7) & ~std::int64_t{7};
+}
+std::int64_t RoundHeight(std::int64_t h) {
+    return (h + 1) & ~std::int64_t{1};
+}
+
+struct Placement {
+    std::int64_t width;
+    std::int64_t height;
+    std::int64_t cx;
+    std::int64_t cy;
+};
+
+// Without --size the bitmap is just large enough for the ellipse around its centre; without
+// --centre the centre is the middle of the bitmap.
+Placement Place(const EllipseOptions& o, const EllipseExtent& e) {
+    Placement p{};
+    if (o.size) {
+        p.width = RoundWidth(o.size->width);
+        p.height = RoundHeight(o.size->height);
+    } else if (o.centre) {
+        p.width = RoundWidth(std::int64_t{o.centre->x} + e.halfWidth + 1);
+        p.height = RoundHeight(std::int64_t{o.centre->y} + e.halfHeight + 1);
+    } else {
+        p.width = RoundWidth(2 * std::int64_t{e.halfWidth} + 1);
+        p.height = RoundHeight(2 * std::int64_t{e.halfHeight} + 1);
+    }
+    p.cx = o.centre ? o.centre->x : p.width / 2;
+    p.cy = o.centre ? o.centre->y : p.height / 2;
+    return p;
+}
+
+bool Fits(const Placement& p, const EllipseExtent& e) {
+    return p.cx - e.halfWidth >= 0 && p.cx + e.halfWidth < p.width && p.cy - e.halfHeight >= 0 &&
+           p.cy + e.halfHeight < p.height;
+}
+
+std::int64_t CountNonZero(const RowBitmap& bitmap) {
+    return std::count_if(bitmap.Pixels().begin(), bitmap.Pixels().end(),
+                         [](std::uint8_t p) { return p != 0; });
+}
+
+} // namespace
+
+int RunEllipse(const EllipseOptions& o, std::ostream& out, std::ostream& err) {
+    // The rasterizer checks no bounds; everything it may touch is checked here first.
+    const EllipseExtent extent = MeasureEllipse(o.a, o.b, o.angle);
+    const Placement p = Place(o, extent);
+    if (p.width > MaxBitmapSide || p.height > MaxBitmapSide) {
+        err << ProgramName << ": ellipse: needs a bitmap of " << p.width << " x " << p.height
+            << ", more than the largest, " << MaxBitmapSide << " x " << MaxBitmapSide << '\n';
+        return ExitRefused;
+    }
+    if (!Fits(p, extent)) {
+        err << ProgramName << ": ellipse: reaches outside the " << p.width << " x " << p.height
+            << " bitmap: columns " << p.cx - extent.halfWidth << " ... " << p.cx + extent.halfWidth
+            << ", rows " << p.cy - extent.halfHeight << " ... " << p.cy + extent.halfHeight << '\n';
+        return ExitRefused;
+    }
+
+    RowBitmap bitmap(static_cast<std::int32_t>(p.width), static_cast<std::int32_t>(p.height));
+    ClearBmp(bitmap.Rows(), bitmap.Width(), bitmap.Height());
+    std::vector<std::int32_t> edges(2 * static_cast<std::size_t>(extent.halfHeight) + 1, NoEdge);
+    const std::int32_t result =
+        DrawEllipse(bitmap.Rows(), o.a, o.b, o.angle, static_cast<std::int32_t>(p.cx),
+                    static_cast<std::int32_t>(p.cy), o.colour, o.mode, edges.data());
+
+    out << "result=" << result << " h=" << extent.halfHeight << " pixels=" << CountNonZero(bitmap)
+        << '\n';
+    if (o.edges) {
+        out << "edges:";
+        for (const std::int32_t e : edges) out << ' ' << e;
+        out << '\n';
+    }
+
+    if (result == EllipseRefused) {
+        err << ProgramName << ": ellipse: refused: b (" << o.b << ") must not exceed a (" << o.a
+            << ")\n";
+        return ExitRefused;
+    }
+    if (result == EllipseTraceLost)
+        err << ProgramName
+            << ": warning: the trace of this thin ellipse lost its tip; what was drawn until "
+               "then is kept"
+            << (o.mode == emFill ? ", nothing is filled\n" : "\n");
+
+    if (o.out) {
+        const auto palette = GreyPalette();
+        const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};
+        WriteFileReplacing(*o.out, EncodeBmp(image, palette));
+    }
+    return ExitOk;
+}
