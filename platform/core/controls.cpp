@@ -6,8 +6,9 @@
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
-    SetParent(nullptr);
+    // The peer goes first: it must not hear of a control that is half destroyed.
     peer_.reset();
+    SetParent(nullptr);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

@@ -28,7 +28,7 @@ class TWinControl;
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
-    // Leaves its parent, then destroys its peer.
+    // Destroys its peer, then leaves its parent.
     ~TControl() override;
 
     std::string ClassName() const override { return "TControl"; }
