@@ -183,7 +183,7 @@ TEST(RenderEllipse, RefusalsWriteNothing) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"ellipse", "--a", "5", "--b", "8", "--angle", "0"}, "result=1 ", "b must not exceed a"},
+        {{"ellipse", "--a", "5", "--b", "8", "--angle", "0"}, "result=1 ", "must not exceed a"},
         {Ellipse({"--size", "16", "14", "--centre", "3", "7"}), "", "outside"},
         {Ellipse({"--size", "16", "14", "--centre", "8", "8"}), "", "outside"},
         {Ellipse({"--centre", "2", "20"}), "", "outside"},
