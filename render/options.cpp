@@ -14,7 +14,7 @@ public:
         if (!seen_.emplace(option).second)
             throw UsageError(std::string(option) + ": given more than once");
     }
-    bool Has(std::string_view option) const { return seen_.contains(std::string(option)); }
+    bool Has(std::string_view option) const { return seen_.contains(option); }
 
 private:
     std::set<std::string, std::less<>> seen_;
