@@ -1,0 +1,100 @@
+#include "application.h"
+
+#include "platform/core/fpu.h"
+#include "platform/widgets/application_title.h"
+#include "platform/widgets/dialog_hosts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// Qt keeps references to these for the application's lifetime.
+int qtArgc = 1;
+char qtProgram[] = "ovantra";
+char* qtArgv[] = {qtProgram, nullptr};
+
+TApplication theApplication(nullptr);
+
+} // namespace
+
+TApplication* Application = &theApplication;
+
+// Forms hold widgets, which must go before Qt does: Qt calls this first thing when its
+// application object is destroyed, whoever made it.
+void FreeApplicationForms() {
+    theApplication.DestroyForms();
+}
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner), title_(ExecutableTitle()) {
+    // The program's floating-point environment holds from start-up on.
+    SetFpuEnvironment();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    ownQt_.reset();
+}
+
+void TApplication::Initialize() {
+    if (!QApplication::instance()) ownQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    static const bool hooked = (qAddPostRoutine(&FreeApplicationForms), true);
+    (void)hooked;
+    InstallDialogHosts();
+    terminated_ = false;
+}
+
+void TApplication::DestroyForms() {
+    while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+    mainForm_ = nullptr;
+}
+
+void TApplication::AddForm(TForm* form) {
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == mainForm_) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (!mainForm_ || terminated_) return;
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+QWidget* TApplication::DialogParent() const {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return mainForm_ ? mainForm_->Window() : nullptr;
+}
+
+void TApplication::ShowException(const std::exception& exception) {
+    QString text = QString::fromStdString(exception.what());
+    if (!text.endsWith('.')) text += '.';
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok,
+                    DialogParent());
+    box.exec();
+    SetFpuEnvironment();
+}
+
+void TApplication::HandleException(TObject* /*sender*/) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+void TApplication::Invoke(TObject* sender, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        HandleException(sender);
+    }
+}
