@@ -39,7 +39,8 @@ enum class TOperation { opInsert, opRemove };
 
 class TComponent : public TPersistent {
 public:
-    // Owner may be null; otherwise the owner frees this component when it is freed itself.
+    // Owner may be null; otherwise the owner frees this component with delete when it is freed
+    // itself, so an owned component must have been made with new.
     explicit TComponent(TComponent* owner);
     // Frees every owned component, the last inserted first, then leaves the owner's list.
     ~TComponent() override;
