@@ -3,6 +3,7 @@
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
 #include "plot_routines.h"
+#include "span_fill.h"
 #include "platform/core/exceptions.h"
 
 #include <cstring>
@@ -25,24 +26,15 @@ constexpr TraceRoutine PlotRoutines[4] = {
     &Trace<RecordEdge>,
 };
 
-// Paints every row from its left edge, the mirror of the right edge recorded for the mirrored
-// row, to its right edge. A row whose mirrored row has no edge stays unfilled; a row without an
-// edge of its own ends the fill.
 void FillSpans(const PlotContext& c) {
-    for (std::int32_t i = 0;; ++i) {
-        const std::int32_t j = 2 * c.h - i;
-        if (j < 0) return;
-        if (c.edges[j] == NoEdge) continue;
-        const std::int32_t left = -c.edges[j];
-        const std::int32_t right = c.edges[i];
-        if (right == NoEdge) return;
+    ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
         std::uint8_t* row = c.rows[c.cy + c.h - i] + c.cx;
         if (right < left) {
             row[left] = c.colour;
         } else {
             std::memset(row + left, c.colour, static_cast<std::size_t>(right - left) + 1);
         }
-    }
+    });
 }
 
 void CheckCall(EllipseMode mode, const std::int32_t* edges) {

@@ -29,10 +29,10 @@ struct CheckEachStep {
 };
 
 // Nearest int32, ties to even; a value outside int32 is an invalid operation, as the FPU's
-// integer store makes it.
+// integer store makes it. (-INT32_MAX keeps every key point's mirror representable.)
 template <class Checks> std::int32_t RoundToInt(ld v) {
-    const ld r = std::rint(v);
-    if (!(r >= static_cast<ld>(INT32_MIN) && r <= static_cast<ld>(INT32_MAX))) {
+    const long long r = std::llrint(v);
+    if (r < -INT32_MAX || r > INT32_MAX) {
         std::feraiseexcept(FE_INVALID);
         Checks::Check();
         return 0;

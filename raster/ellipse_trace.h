@@ -73,32 +73,44 @@ struct Box {
 };
 
 // Runs n steps. With MinorFrozen the minor coordinate may not move: the run stops before a
-// diagonal step and returns false.
+// diagonal step and returns false. The position and the plot routine are copied into locals:
+// the pixel stores may alias anything in memory, which would force reloads at every step.
 template <int K, bool MinorFrozen, class Plot>
-inline bool RunSteps(Plot& plot, ArcState& st, std::int32_t& x, std::int32_t& y, std::int64_t n) {
+inline bool RunSteps(const Plot& plotRoutine, ArcState& state, std::int32_t& xRef,
+                     std::int32_t& yRef, std::int64_t n) {
     constexpr Arc arc = Arcs[K];
+    const Plot plot = plotRoutine;
+    std::int32_t x = xRef, y = yRef;
     std::int32_t& major = arc.majorIsX ? x : y;
     std::int32_t& minor = arc.majorIsX ? y : x;
+    ld D = state.D, U = state.U, V = state.V;
+    const ld sv = state.sv, su = state.su, dv = state.dv, du = state.du;
+    bool finished = true;
     for (; n > 0; --n) {
         plot(x, y);
-        const bool inside = std::signbit(st.D);
+        const bool inside = std::signbit(D);
         const bool diagonal = inside == arc.diagonalWhenInside;
-        if (MinorFrozen && diagonal) return false;
+        if (MinorFrozen && diagonal) {
+            finished = false;
+            break;
+        }
         major += arc.majorStep;
-        st.D += st.U;
+        D += U;
         if (diagonal) {
             minor += arc.minorStep;
-            st.D += st.V;
-            st.V += st.dv;
-            st.V += st.sv;
-            st.U += st.du;
-            st.U += st.su;
+            D += V;
+            V += dv;
+            V += sv;
+            U += du;
+            U += su;
         } else {
-            st.V += st.sv;
-            st.U += st.su;
+            V += sv;
+            U += su;
         }
     }
-    return true;
+    state.D = D, state.U = U, state.V = V;
+    xRef = x, yRef = y;
+    return finished;
 }
 
 // Traces arc K from s towards e until the position is within one pixel of e in both

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+// Held by value in every plot routine, so that the step loop keeps it in registers.
 struct PlotContext {
     RowTable rows;
     std::int32_t cx, cy;
@@ -15,7 +16,7 @@ struct PlotContext {
 
 // Sets the point's pixel and its mirror through the centre.
 struct SetPixelPair {
-    const PlotContext& c;
+    PlotContext c;
     void operator()(std::int32_t x, std::int32_t y) const {
         c.rows[c.cy + y][c.cx + x] = c.colour;
         c.rows[c.cy - y][c.cx - x] = c.colour;
@@ -24,7 +25,7 @@ struct SetPixelPair {
 
 // Toggles the point's pixel and its mirror; a pixel plotted twice keeps its value.
 struct XorPixelPair {
-    const PlotContext& c;
+    PlotContext c;
     void operator()(std::int32_t x, std::int32_t y) const {
         c.rows[c.cy + y][c.cx + x] ^= c.colour;
         c.rows[c.cy - y][c.cx - x] ^= c.colour;
@@ -33,7 +34,7 @@ struct XorPixelPair {
 
 // Keeps the rightmost x of the traced half for the point's row; entry k is row y = h - k.
 struct RecordEdge {
-    const PlotContext& c;
+    PlotContext c;
     void operator()(std::int32_t x, std::int32_t y) const {
         std::int32_t& edge = c.edges[c.h - y];
         if (x >= edge) edge = x;
