@@ -139,7 +139,6 @@ void FormPeer::VisibleChanged(TControl& control) {
     AttachPeers(form);
     Place(form);
     widget_->show();
-    widget_->raise();
     widget_->activateWindow();
     FocusFirstControl(form);
 }
