@@ -32,12 +32,14 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner), title_(Execut
 }
 
 TApplication::~TApplication() {
+    // Normally Run or Qt's own teardown has freed the forms by now.
     DestroyForms();
-    ownQt_.reset();
+    // The Qt application that Initialize made stays: Qt cannot be taken down once the process
+    // has begun to exit, as some of its own objects are already gone then.
 }
 
 void TApplication::Initialize() {
-    if (!QApplication::instance()) ownQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    if (!QApplication::instance()) ownQt_ = new QApplication(qtArgc, qtArgv);
     static const bool hooked = (qAddPostRoutine(&FreeApplicationForms), true);
     (void)hooked;
     InstallDialogHosts();
@@ -62,6 +64,8 @@ void TApplication::Run() {
     if (!mainForm_ || terminated_) return;
     mainForm_->Show();
     QApplication::exec();
+    // The forms go while Qt is still fully there.
+    DestroyForms();
 }
 
 void TApplication::Terminate() {

@@ -17,7 +17,7 @@ class QApplication;
 class TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* owner);
-    // Frees the forms, then the Qt application if Initialize made it.
+    // Frees the forms that are left.
     ~TApplication() override;
 
     std::string ClassName() const override { return "TApplication"; }
@@ -32,7 +32,8 @@ public:
     // freed, reference is null and the exception passes on.
     template <class F> void CreateForm(F*& reference);
 
-    // Shows the main form and runs the message loop until the main form is closed.
+    // Shows the main form and runs the message loop until the main form is closed; then frees
+    // the forms, while Qt is still whole.
     void Run();
     // Ends the message loop.
     void Terminate();
@@ -66,7 +67,7 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    std::unique_ptr<QApplication> ownQt_;
+    QApplication* ownQt_ = nullptr; // made by Initialize, kept until the process ends
 };
 
 // The one application object.

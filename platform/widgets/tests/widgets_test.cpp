@@ -260,7 +260,8 @@ private slots:
         });
         Application->Run();
         QVERIFY(Application->Terminated());
-        QVERIFY(!form->Visible());
+        form = nullptr; // Run freed it
+        QCOMPARE(Application->ComponentCount(), 0);
         Application->Initialize(); // a fresh start for the tests that follow
     }
 
