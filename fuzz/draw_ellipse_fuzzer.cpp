@@ -1,0 +1,319 @@
+// Coverage-guided fuzz target for DrawEllipse. Each input is measured first, and the draw must
+// agree with the measurement: it fails with the same floating-point fault before writing
+// anything, or it writes only inside the measured box and entries 0 ... 2h of the edge table.
+// On top of that every mode keeps its own invariants. Any violation aborts with the input.
+#include "fuzz_canvas.h"
+#include "fuzz_input.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fpu.h"
+#include "raster/raster.h"
+
+#include <cfenv>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Larger ellipses are measured but not drawn: their bitmaps would cost more than they find.
+constexpr std::int32_t MaxHalfExtent = 2000;
+
+const FuzzInput* current = nullptr;
+
+[[noreturn]] [[gnu::format(printf, 1, 2)]] void Fail(const char* format, ...) {
+    std::fputs("draw_ellipse_fuzzer: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    if (current != nullptr) {
+        const FuzzInput& in = *current;
+        std::fprintf(stderr,
+                     "  a = %a (%.17g)\n  b = %a (%.17g)\n  angle = %a (%.17g)\n"
+                     "  mode = %" PRId32 ", colour = %" PRId32 ", background = %u, "
+                     "null edges = %d, pending faults = %d\n",
+                     in.a, in.a, in.b, in.b, in.angle, in.angle, static_cast<std::int32_t>(in.mode),
+                     in.colour, in.background, in.nullEdges, in.pendingFaults);
+    }
+    std::abort();
+}
+
+bool ModeInRange(EllipseMode mode) {
+    return mode >= emSet && mode <= emFill;
+}
+
+// A call the rasterizer may reject before looking at the geometry.
+bool MalformedCall(const FuzzInput& in) {
+    return !ModeInRange(in.mode) || (in.mode >= emEdges && in.nullEdges);
+}
+
+struct Outcome {
+    std::int32_t result = -1;
+    const std::type_info* thrown = nullptr; // null when DrawEllipse returned
+    std::string message;
+};
+
+Outcome Draw(FuzzCanvas& canvas, const FuzzInput& in, EllipseMode mode, std::int32_t* edges) {
+    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    Outcome o;
+    try {
+        o.result = DrawEllipse(canvas.Rows(), in.a, in.b, in.angle, canvas.Cx(), canvas.Cy(),
+                               in.colour, mode, edges);
+    } catch (const std::exception& e) {
+        o.thrown = &typeid(e);
+        o.message = e.what();
+    } catch (...) {
+        Fail("DrawEllipse threw something that is not a std::exception");
+    }
+    return o;
+}
+
+const char* Describe(const Outcome& o) {
+    return o.thrown ? o.thrown->name() : "no exception";
+}
+
+// A call that got as far as the geometry leaves no fault flag behind, whatever the caller left.
+void ExpectNoPendingFault(const char* after) {
+    if (FpuFaultPending()) Fail("a floating-point fault flag is still raised after %s", after);
+}
+
+void ExpectNothingWritten(FuzzCanvas& canvas, const char* why) {
+    canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
+        if (v != canvas.Background()) Fail("%s, but pixel (%d, %d) changed", why, x, y);
+    });
+    for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k)
+        if (canvas.Edge(k) != NoEdge) Fail("%s, but edge entry %d changed", why, k);
+    if (!canvas.GuardsIntact()) Fail("%s, but a guard edge entry changed", why);
+}
+
+// MeasureEllipse threw fault: the draw must throw the same class before writing anything.
+void CheckFault(const FuzzInput& in, const std::type_info& fault) {
+    FuzzCanvas canvas({0, 0}, in.background);
+    const Outcome o = Draw(canvas, in, in.mode, in.nullEdges ? nullptr : canvas.Edges());
+    const bool sameFault = o.thrown != nullptr && *o.thrown == fault;
+    const bool rejected =
+        o.thrown != nullptr && *o.thrown == typeid(Exception) && MalformedCall(in);
+    if (!sameFault && !rejected)
+        Fail("MeasureEllipse threw %s, DrawEllipse %s (result %d)", fault.name(), Describe(o),
+             o.result);
+    if (sameFault) ExpectNoPendingFault("a faulting DrawEllipse");
+    ExpectNothingWritten(canvas, "DrawEllipse threw");
+}
+
+// The right edges that emEdges records for this ellipse, in a table of exactly 2h + 1 entries.
+struct TracedEdges {
+    std::int32_t result;
+    std::vector<std::int32_t> edges;
+};
+
+TracedEdges TraceEdges(FuzzCanvas& canvas, const FuzzInput& in) {
+    TracedEdges t{-1,
+                  std::vector<std::int32_t>(static_cast<std::size_t>(canvas.EdgeCount()), NoEdge)};
+    const Outcome o = Draw(canvas, in, emEdges, t.edges.data());
+    if (o.thrown)
+        Fail("emEdges threw %s (%s) after the draw did not", Describe(o), o.message.c_str());
+    t.result = o.result;
+    return t;
+}
+
+void ExpectSameTrace(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result,
+                     const std::vector<std::int32_t>* edges) {
+    const TracedEdges t = TraceEdges(canvas, in);
+    if (t.result != result) Fail("emEdges returned %d, the draw %d", t.result, result);
+    if (edges != nullptr && *edges != t.edges)
+        Fail("the draw recorded other edges than emEdges on its own");
+}
+
+// Changed pixels hold only `drawn`, and come in pairs mirrored through the centre.
+void ExpectMirroredPairsOf(const FuzzCanvas& canvas, std::uint8_t drawn) {
+    const EllipseExtent& box = canvas.Box();
+    const std::uint8_t bg = canvas.Background();
+    for (std::int32_t y = -box.halfHeight; y <= box.halfHeight; ++y) {
+        for (std::int32_t x = -box.halfWidth; x <= box.halfWidth; ++x) {
+            const std::uint8_t v = canvas.Pixel(x, y);
+            if (v != bg && v != drawn) Fail("pixel (%d, %d) holds %u", x, y, v);
+            if ((v != bg) != (canvas.Pixel(-x, -y) != bg))
+                Fail("pixel (%d, %d) changed but its mirror did not, or the other way", x, y);
+        }
+    }
+}
+
+void CheckSet(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
+    const std::uint8_t colour = static_cast<std::uint8_t>(in.colour);
+    ExpectMirroredPairsOf(canvas, colour);
+    // Every point that emEdges records is a traced point, so emSet has set its pixel.
+    const TracedEdges t = TraceEdges(canvas, in);
+    if (t.result != result) Fail("emEdges returned %d, emSet %d", t.result, result);
+    const std::int32_t h = canvas.Box().halfHeight;
+    for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k) {
+        const std::int32_t x = t.edges[static_cast<std::size_t>(k)];
+        if (x != NoEdge && canvas.Pixel(x, h - k) != colour)
+            Fail("emEdges recorded (%d, %d), which emSet did not set", x, h - k);
+    }
+}
+
+void CheckXor(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t* edges, std::int32_t result) {
+    ExpectMirroredPairsOf(canvas, static_cast<std::uint8_t>(canvas.Background() ^ in.colour));
+    ExpectSameTrace(canvas, in, result, nullptr);
+    const Outcome again = Draw(canvas, in, emXor, edges);
+    if (again.thrown || again.result != result)
+        Fail("the second emXor gave %s, result %d; the first result %d", Describe(again),
+             again.result, result);
+    ExpectNothingWritten(canvas, "emXor drawn twice");
+}
+
+std::vector<std::int32_t> EdgeTable(const FuzzCanvas& canvas) {
+    std::vector<std::int32_t> edges;
+    for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k) edges.push_back(canvas.Edge(k));
+    return edges;
+}
+
+void ExpectEdgesInBox(const FuzzCanvas& canvas) {
+    const std::int32_t w = canvas.Box().halfWidth;
+    for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k) {
+        const std::int32_t x = canvas.Edge(k);
+        if (x != NoEdge && (x < -w || x > w)) Fail("edge entry %d is %d, outside +-%d", k, x, w);
+    }
+}
+
+// The pixels of row y that the span fill sets, by its rule: [left, right], or the one pixel left
+// when right < left; nullopt for a row it leaves alone.
+struct Span {
+    std::int32_t left, right;
+};
+std::vector<std::optional<Span>> ExpectedSpans(const FuzzCanvas& canvas) {
+    const std::int32_t h = canvas.Box().halfHeight;
+    std::vector<std::optional<Span>> spans(static_cast<std::size_t>(canvas.EdgeCount()));
+    for (std::int32_t i = 0; i <= 2 * h; ++i) {
+        const std::int32_t mirrored = canvas.Edge(2 * h - i);
+        if (mirrored == NoEdge) continue;
+        const std::int32_t right = canvas.Edge(i);
+        if (right == NoEdge) break;
+        const std::int32_t left = -mirrored;
+        spans[static_cast<std::size_t>(i)] = Span{left, right < left ? left : right};
+    }
+    return spans;
+}
+
+void CheckFill(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
+    ExpectEdgesInBox(canvas);
+    const std::vector<std::int32_t> edges = EdgeTable(canvas);
+    ExpectSameTrace(canvas, in, result, &edges);
+    if (result == EllipseTraceLost) {
+        canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
+            if (v != canvas.Background()) Fail("lost trace, yet pixel (%d, %d) was filled", x, y);
+        });
+        return;
+    }
+    const std::int32_t h = canvas.Box().halfHeight, w = canvas.Box().halfWidth;
+    const std::vector<std::optional<Span>> spans = ExpectedSpans(canvas);
+    for (std::int32_t i = 0; i <= 2 * h; ++i) {
+        const std::optional<Span>& span = spans[static_cast<std::size_t>(i)];
+        for (std::int32_t x = -w; x <= w; ++x) {
+            const bool filled = span && x >= span->left && x <= span->right;
+            const std::uint8_t expected =
+                filled ? static_cast<std::uint8_t>(in.colour) : canvas.Background();
+            if (canvas.Pixel(x, h - i) != expected)
+                Fail("emFill left pixel (%d, %d) at %u, the edges ask for %u", x, h - i,
+                     canvas.Pixel(x, h - i), expected);
+        }
+    }
+}
+
+void CheckDraw(const FuzzInput& in, EllipseExtent box) {
+    FuzzCanvas canvas(box, in.background);
+    std::int32_t* const edges = in.nullEdges ? nullptr : canvas.Edges();
+    const Outcome o = Draw(canvas, in, in.mode, edges);
+    if (in.b > in.a) {
+        if (o.thrown || o.result != EllipseRefused)
+            Fail("b > a, yet DrawEllipse gave %s, result %d", Describe(o), o.result);
+        ExpectNothingWritten(canvas, "b > a");
+        return;
+    }
+    if (MalformedCall(in)) {
+        if (o.thrown == nullptr || *o.thrown != typeid(Exception))
+            Fail("a malformed call gave %s, result %d", Describe(o), o.result);
+        ExpectNothingWritten(canvas, "the call was rejected");
+        return;
+    }
+    if (o.thrown)
+        Fail("DrawEllipse threw %s (%s), MeasureEllipse did not", Describe(o), o.message.c_str());
+    ExpectNoPendingFault("DrawEllipse");
+    if (o.result != EllipseDrawn && o.result != EllipseTraceLost)
+        Fail("DrawEllipse returned %d", o.result);
+
+    canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
+        if (!canvas.InBox(x, y) && v != canvas.Background())
+            Fail("pixel (%d, %d) outside the box +-(%d, %d) changed", x, y, box.halfWidth,
+                 box.halfHeight);
+    });
+    if (!canvas.GuardsIntact()) Fail("a guard edge entry changed");
+
+    switch (in.mode) {
+    case emSet:
+    case emXor:
+        for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k)
+            if (canvas.Edge(k) != NoEdge) Fail("a drawing mode changed edge entry %d", k);
+        if (in.mode == emSet)
+            CheckSet(canvas, in, o.result);
+        else
+            CheckXor(canvas, in, edges, o.result);
+        break;
+    case emEdges:
+        canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
+            if (v != canvas.Background()) Fail("emEdges changed pixel (%d, %d)", x, y);
+        });
+        ExpectEdgesInBox(canvas);
+        break;
+    case emFill:
+        CheckFill(canvas, in, o.result);
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetFpuEnvironment();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::optional<FuzzInput> input = DecodeFuzzInput(data, size);
+    if (!input) return -1;
+    const FuzzInput& in = *input;
+    current = &in;
+
+    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    EllipseExtent box{};
+    try {
+        box = MeasureEllipse(in.a, in.b, in.angle);
+    } catch (const EMathError& e) {
+        ExpectNoPendingFault("a faulting MeasureEllipse");
+        CheckFault(in, typeid(e));
+        current = nullptr;
+        return 0;
+    } catch (const std::exception& e) {
+        Fail("MeasureEllipse threw %s (%s)", typeid(e).name(), e.what());
+    }
+    if (in.b > in.a) {
+        if (box.halfWidth != 0 || box.halfHeight != 0)
+            Fail("b > a, yet MeasureEllipse gave %d, %d", box.halfWidth, box.halfHeight);
+    } else {
+        ExpectNoPendingFault("MeasureEllipse");
+    }
+    if (box.halfWidth < 0 || box.halfHeight < 0)
+        Fail("MeasureEllipse gave %d, %d", box.halfWidth, box.halfHeight);
+    if (box.halfWidth <= MaxHalfExtent && box.halfHeight <= MaxHalfExtent) CheckDraw(in, box);
+    current = nullptr;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return 0;
+}
