@@ -9,8 +9,8 @@
 // 399 - cy and angle -degrees.)
 //
 // The comparison is not like for like, and that is part of it: cv::ellipse takes whole-pixel
-// axes and a whole-degree angle, and draws a polygon through points of the ellipse (every 5
-// degrees for the sizes here) rather than tracing the curve itself. The press's axes and angles
+// axes, rounds the angle to whole degrees, and draws a polygon through points of the ellipse a
+// few degrees apart rather than tracing the curve itself. The press's axes and angles
 // are whole numbers, so nothing is rounded away there.
 #include "app/core/press.h"
 #include "app/core/random.h"
