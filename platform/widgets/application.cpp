@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 
 // Qt keeps references to these for the application's lifetime.
@@ -32,10 +34,9 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner), title_(Execut
 }
 
 TApplication::~TApplication() {
-    // Normally Run or Qt's own teardown has freed the forms by now.
+    // Normally Run or Qt's own teardown has freed the forms by now. A Qt application that
+    // Initialize made and Run did not end (start-up failed) stays until the process is gone.
     DestroyForms();
-    // The Qt application that Initialize made stays: Qt cannot be taken down once the process
-    // has begun to exit, as some of its own objects are already gone then.
 }
 
 void TApplication::Initialize() {
@@ -64,8 +65,10 @@ void TApplication::Run() {
     if (!mainForm_ || terminated_) return;
     mainForm_->Show();
     QApplication::exec();
-    // The forms go while Qt is still fully there.
+    // The forms go while Qt is still whole, and then Qt itself if it is ours: once the process
+    // has begun to exit, some of Qt's own objects are gone and it cannot be taken down.
     DestroyForms();
+    delete std::exchange(ownQt_, nullptr);
 }
 
 void TApplication::Terminate() {

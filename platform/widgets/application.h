@@ -33,7 +33,7 @@ public:
     template <class F> void CreateForm(F*& reference);
 
     // Shows the main form and runs the message loop until the main form is closed; then frees
-    // the forms, while Qt is still whole.
+    // the forms and, if Initialize made it, the Qt application.
     void Run();
     // Ends the message loop.
     void Terminate();
@@ -67,7 +67,7 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    QApplication* ownQt_ = nullptr; // made by Initialize, kept until the process ends
+    QApplication* ownQt_ = nullptr; // made by Initialize, ended by Run
 };
 
 // The one application object.

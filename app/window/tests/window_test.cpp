@@ -29,6 +29,20 @@ QRgb Shown(const TXImage3& xmg, int x, int y) {
     return qRgb(entry[0], entry[1], entry[2]);
 }
 
+// Runs one of the program's test copies to its end: true when it ended by itself.
+bool RunToEnd(QProcess& program, const char* path) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString lsan = env.value("LSAN_OPTIONS");
+    if (!lsan.isEmpty()) lsan += ':';
+    env.insert("LSAN_OPTIONS", lsan + "suppressions=" OVANTRA_LSAN_SUPPRESSIONS);
+    program.setProcessEnvironment(env);
+    program.start(path, {});
+    if (program.waitForFinished(30000)) return true;
+    program.kill();
+    program.waitForFinished();
+    return false;
+}
+
 // The next press computed on a plain bitmap, leaving the generator where it was.
 RowBitmap NextPress() {
     const std::uint64_t state = RandomState();
@@ -198,8 +212,7 @@ private slots:
 
     void ProgramRunsAndClosesWithExitCode0() {
         QProcess program;
-        program.start(OVANTRA_ANSWERING, {});
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(RunToEnd(program, OVANTRA_ANSWERING));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
@@ -207,8 +220,7 @@ private slots:
 
     void BrokenDescriptionIsShownAndTheProgramExits0() {
         QProcess program;
-        program.start(OVANTRA_BROKEN_FORM, {});
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(RunToEnd(program, OVANTRA_BROKEN_FORM));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
