@@ -109,6 +109,7 @@ private slots:
     void cleanup() {
         delete form;
         form = nullptr;
+        QVERIFY2(answerer->seen.empty(), "a box or dialog showed that the test did not expect");
         answerer.reset();
         QCOMPARE(Application->ComponentCount(), 0);
     }
@@ -201,6 +202,7 @@ private slots:
         QTRY_COMPARE(form->clicks, 2); // the accelerator clicks once the button's press shows
         QCOMPARE(answerer->seen.size(), std::size_t{1});
         QVERIFY(form->Window()->isVisible());
+        answerer->seen.clear();
     }
 
     void ExceptionInOnCreateIsShownAndCreationGoesOn() {
@@ -211,6 +213,7 @@ private slots:
         QCOMPARE(form->Picture->Width(), 77); // what OnCreate did before the fault stays
         QCOMPARE(form->Picture->Height(), 40);
         QCOMPARE(PeerWidget(form->Picture)->width(), 77);
+        answerer->seen.clear();
     }
 
     void DescriptionErrorsNameWhatAndWhere_data() {
@@ -274,6 +277,7 @@ private slots:
         QCOMPARE(box.title, QString::fromStdString(Application->Title()));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QStringList{"OK"});
+        answerer->seen.clear();
     }
 
     void OpenDialogStartsWhereTheFlagSays() {
@@ -316,6 +320,8 @@ private slots:
         QVERIFY(!dialog.Execute());
         QCOMPARE(folder, QDir(home.path()).absolutePath());
         QCOMPARE(dialog.FileName(), "color1.pal"); // cancelled: unchanged
+        QCOMPARE(answerer->seen.size(), std::size_t{2});
+        answerer->seen.clear();
 
         QVERIFY(QDir::setCurrent(cwd));
     }
