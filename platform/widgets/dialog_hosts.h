@@ -7,8 +7,8 @@
 
 #include <string>
 
-// "Palette files (*.pal)|*.PAL" as Qt writes filters: "Palette files (*.pal) (*.PAL)", one
-// filter a line; the dialog shows the description and hides the trailing pattern list.
+// "Palette files (*.pal)|*.PAL" as Qt writes filters: "Palette files (*.pal) (*.PAL)", several
+// joined by ";;". The dialog shows the description and hides the trailing pattern list.
 QString QtNameFilters(const std::string& filter);
 
 // The folder an open dialog starts in: InitialDir when set, else the current directory when the
