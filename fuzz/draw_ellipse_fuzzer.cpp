@@ -85,10 +85,13 @@ void ExpectNoPendingFault(const char* after) {
     if (FpuFaultPending()) Fail("a floating-point fault flag is still raised after %s", after);
 }
 
+void ExpectPixelsUntouched(const FuzzCanvas& canvas, const char* why) {
+    if (const auto changed = canvas.FirstChanged())
+        Fail("%s, but pixel (%d, %d) changed", why, changed->first, changed->second);
+}
+
 void ExpectNothingWritten(FuzzCanvas& canvas, const char* why) {
-    canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
-        if (v != canvas.Background()) Fail("%s, but pixel (%d, %d) changed", why, x, y);
-    });
+    ExpectPixelsUntouched(canvas, why);
     for (std::int32_t k = 0; k < canvas.EdgeCount(); ++k)
         if (canvas.Edge(k) != NoEdge) Fail("%s, but edge entry %d changed", why, k);
     if (!canvas.GuardsIntact()) Fail("%s, but a guard edge entry changed", why);
@@ -132,16 +135,18 @@ void ExpectSameTrace(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t resul
         Fail("the draw recorded other edges than emEdges on its own");
 }
 
-// Changed pixels hold only `drawn`, and come in pairs mirrored through the centre.
+// Changed pixels hold only `drawn`, and come in pairs mirrored through the centre. (Mirroring
+// is its own inverse, so it is enough that every changed pixel has a changed mirror.)
 void ExpectMirroredPairsOf(const FuzzCanvas& canvas, std::uint8_t drawn) {
     const EllipseExtent& box = canvas.Box();
     const std::uint8_t bg = canvas.Background();
     for (std::int32_t y = -box.halfHeight; y <= box.halfHeight; ++y) {
-        for (std::int32_t x = -box.halfWidth; x <= box.halfWidth; ++x) {
-            const std::uint8_t v = canvas.Pixel(x, y);
-            if (v != bg && v != drawn) Fail("pixel (%d, %d) holds %u", x, y, v);
-            if ((v != bg) != (canvas.Pixel(-x, -y) != bg))
-                Fail("pixel (%d, %d) changed but its mirror did not, or the other way", x, y);
+        for (std::int32_t x = canvas.NextOtherThan(y, -box.halfWidth, box.halfWidth, bg);
+             x <= box.halfWidth; x = canvas.NextOtherThan(y, x + 1, box.halfWidth, bg)) {
+            if (canvas.Pixel(x, y) != drawn)
+                Fail("pixel (%d, %d) holds %u", x, y, canvas.Pixel(x, y));
+            if (canvas.Pixel(-x, -y) == bg)
+                Fail("pixel (%d, %d) changed but its mirror did not", x, y);
         }
     }
 }
@@ -208,23 +213,22 @@ void CheckFill(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
     const std::vector<std::int32_t> edges = EdgeTable(canvas);
     ExpectSameTrace(canvas, in, result, &edges);
     if (result == EllipseTraceLost) {
-        canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
-            if (v != canvas.Background()) Fail("lost trace, yet pixel (%d, %d) was filled", x, y);
-        });
+        ExpectPixelsUntouched(canvas, "the trace was lost");
         return;
     }
     const std::int32_t h = canvas.Box().halfHeight, w = canvas.Box().halfWidth;
     const std::vector<std::optional<Span>> spans = ExpectedSpans(canvas);
+    const std::uint8_t colour = static_cast<std::uint8_t>(in.colour), bg = canvas.Background();
     for (std::int32_t i = 0; i <= 2 * h; ++i) {
         const std::optional<Span>& span = spans[static_cast<std::size_t>(i)];
-        for (std::int32_t x = -w; x <= w; ++x) {
-            const bool filled = span && x >= span->left && x <= span->right;
-            const std::uint8_t expected =
-                filled ? static_cast<std::uint8_t>(in.colour) : canvas.Background();
-            if (canvas.Pixel(x, h - i) != expected)
-                Fail("emFill left pixel (%d, %d) at %u, the edges ask for %u", x, h - i,
-                     canvas.Pixel(x, h - i), expected);
-        }
+        const std::int32_t y = h - i;
+        const bool asked = span ? canvas.RunIs(y, -w, span->left - 1, bg) &&
+                                      canvas.RunIs(y, span->left, span->right, colour) &&
+                                      canvas.RunIs(y, span->right + 1, w, bg)
+                                : canvas.RunIs(y, -w, w, bg);
+        if (!asked)
+            Fail("emFill row %d differs from the span %d ... %d that its edges ask for", y,
+                 span ? span->left : 0, span ? span->right : -1);
     }
 }
 
@@ -250,11 +254,15 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
     if (o.result != EllipseDrawn && o.result != EllipseTraceLost)
         Fail("DrawEllipse returned %d", o.result);
 
-    canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
-        if (!canvas.InBox(x, y) && v != canvas.Background())
-            Fail("pixel (%d, %d) outside the box +-(%d, %d) changed", x, y, box.halfWidth,
-                 box.halfHeight);
-    });
+    for (std::int32_t y = -canvas.Cy(); y <= canvas.Cy(); ++y) {
+        const bool rowInBox = y >= -box.halfHeight && y <= box.halfHeight;
+        const std::uint8_t bg = canvas.Background();
+        const bool untouched = rowInBox ? canvas.RunIs(y, -canvas.Cx(), -box.halfWidth - 1, bg) &&
+                                              canvas.RunIs(y, box.halfWidth + 1, canvas.Cx(), bg)
+                                        : canvas.RunIs(y, -canvas.Cx(), canvas.Cx(), bg);
+        if (!untouched)
+            Fail("row %d changed outside the box +-(%d, %d)", y, box.halfWidth, box.halfHeight);
+    }
     if (!canvas.GuardsIntact()) Fail("a guard edge entry changed");
 
     switch (in.mode) {
@@ -268,9 +276,7 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
             CheckXor(canvas, in, edges, o.result);
         break;
     case emEdges:
-        canvas.ForEachPixel([&](std::int32_t x, std::int32_t y, std::uint8_t v) {
-            if (v != canvas.Background()) Fail("emEdges changed pixel (%d, %d)", x, y);
-        });
+        ExpectPixelsUntouched(canvas, "emEdges draws nothing");
         ExpectEdgesInBox(canvas);
         break;
     case emFill:

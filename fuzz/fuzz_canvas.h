@@ -4,6 +4,7 @@
 // while the rasterizer runs, so that even a stray read of them is reported.
 #pragma once
 
+#include "byte_scan.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class FuzzCanvas {
@@ -49,14 +52,28 @@ public:
     std::uint8_t Pixel(std::int32_t x, std::int32_t y) const {
         return bitmap_.At(Cx() + x, Cy() + y);
     }
-    bool InBox(std::int32_t x, std::int32_t y) const {
-        return std::abs(x) <= box_.halfWidth && std::abs(y) <= box_.halfHeight;
+
+    // The first x in x0 ... x1 whose pixel in row y is not v, or x1 + 1.
+    std::int32_t NextOtherThan(std::int32_t y, std::int32_t x0, std::int32_t x1,
+                               std::uint8_t v) const {
+        if (x1 < x0) return x1 + 1;
+        const std::uint8_t* const run = bitmap_.Pixels().data() +
+                                        static_cast<std::size_t>(Cy() + y) * bitmap_.Width() +
+                                        (Cx() + x0);
+        return x0 + static_cast<std::int32_t>(
+                        FindByteOtherThan(run, static_cast<std::size_t>(x1 - x0) + 1, v));
+    }
+    bool RunIs(std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint8_t v) const {
+        return NextOtherThan(y, x0, x1, v) == x1 + 1;
     }
 
-    // Calls f(x, y, pixel) for every pixel of the bitmap, relative to the centre.
-    template <class F> void ForEachPixel(F&& f) const {
-        for (std::int32_t y = -Cy(); y <= Cy(); ++y)
-            for (std::int32_t x = -Cx(); x <= Cx(); ++x) f(x, y, Pixel(x, y));
+    // The first pixel of the whole bitmap that lost the background, row by row.
+    std::optional<std::pair<std::int32_t, std::int32_t>> FirstChanged() const {
+        for (std::int32_t y = -Cy(); y <= Cy(); ++y) {
+            const std::int32_t x = NextOtherThan(y, -Cx(), Cx(), background_);
+            if (x <= Cx()) return std::pair{x, y};
+        }
+        return std::nullopt;
     }
 
     bool GuardsIntact() {
