@@ -1,7 +1,6 @@
 // Where a press's time goes: the whole press, the memset floor of its filled spans, and single
 // outlines and fills by size.
-#include "app/core/press.h"
-#include "app/core/random.h"
+#include "bench/press_fixture.h"
 #include "raster/ellipse_setup.h"
 #include "raster/row_bitmap.h"
 #include "raster/span_fill.h"
@@ -14,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<PressEllipse> FirstPressEllipses() {
-    ResetRandom();
-    std::uint8_t palette[PaletteSize];
-    SetupPalette(palette);
-    std::vector<PressEllipse> ellipses;
-    for (int i = 0; i < PressEllipseCount; ++i) ellipses.push_back(NextPressEllipse());
-    return ellipses;
-}
 
 void BM_Press(benchmark::State& state) {
     const std::vector<PressEllipse> ellipses = FirstPressEllipses();
@@ -82,8 +72,12 @@ void DrawOne(benchmark::State& state, EllipseMode mode) {
     }
 }
 
-void BM_Outline(benchmark::State& state) { DrawOne(state, emSet); }
-void BM_Fill(benchmark::State& state) { DrawOne(state, emFill); }
+void BM_Outline(benchmark::State& state) {
+    DrawOne(state, emSet);
+}
+void BM_Fill(benchmark::State& state) {
+    DrawOne(state, emFill);
+}
 BENCHMARK(BM_Outline)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_Fill)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
 

@@ -14,6 +14,7 @@
 // are whole numbers, so nothing is rounded away there.
 #include "app/core/press.h"
 #include "app/core/random.h"
+#include "bench/press_fixture.h"
 #include "raster/row_bitmap.h"
 
 #include <benchmark/benchmark.h>
@@ -24,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<PressEllipse> FirstPressEllipses() {
-    ResetRandom();
-    std::uint8_t palette[PaletteSize];
-    SetupPalette(palette);
-    std::vector<PressEllipse> ellipses;
-    for (int i = 0; i < PressEllipseCount; ++i) ellipses.push_back(NextPressEllipse());
-    return ellipses;
-}
 
 void DrawPeerEllipse(cv::Mat& image, const PressEllipse& e) {
     const cv::Point centre(e.cx, e.cy);

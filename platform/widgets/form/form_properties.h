@@ -81,6 +81,3 @@ private:
 // The table the reader uses: the platform's controls (TControl, TWinControl, TButton) from
 // the start; the window layer adds its own classes.
 PropertyTable& FormProperties();
-
-// Case-insensitive comparison of names.
-bool SameName(std::string_view a, std::string_view b);

@@ -25,15 +25,6 @@ bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 struct Token {
     enum class Kind { Identifier, Integer, String, Symbol, End };
     Kind kind = Kind::End;
@@ -189,7 +180,7 @@ public:
 
 private:
     static bool IsWord(const Token& t, std::string_view word) {
-        return t.kind == Token::Kind::Identifier && SameWord(t.text, word);
+        return t.kind == Token::Kind::Identifier && SameName(t.text, word);
     }
 
     [[noreturn]] void Fail(int line, std::string_view what) const { lexer_.Fail(line, what); }
@@ -336,4 +327,13 @@ std::string FormValue::Describe() const {
 
 FormObject ParseFormText(std::string_view text, std::string_view source) {
     return Parser(text, source).ParseDocument();
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }

@@ -60,3 +60,6 @@ struct FormObject {
 // Reads one object with everything inside it; text after its closing 'end' is an error.
 // source names the description in error messages.
 FormObject ParseFormText(std::string_view text, std::string_view source);
+
+// Names in a description compare without regard to case.
+bool SameName(std::string_view a, std::string_view b);
