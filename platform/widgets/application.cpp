@@ -82,8 +82,7 @@ QWidget* TApplication::DialogParent() const {
 }
 
 void TApplication::ShowException(const std::exception& exception) {
-    QString text = QString::fromStdString(exception.what());
-    if (!text.endsWith('.')) text += '.';
+    const QString text = QString::fromStdString(exception.what()) + '.';
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok,
                     DialogParent());
     box.exec();
