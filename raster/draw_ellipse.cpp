@@ -2,9 +2,9 @@
 
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
+#include "platform/core/exceptions.h"
 #include "plot_routines.h"
 #include "span_fill.h"
-#include "platform/core/exceptions.h"
 
 #include <cstring>
 #include <string>

@@ -18,8 +18,8 @@ using ld = long double;
 // candidate on the outer side of the curve is taken when D < 0.
 struct Arc {
     bool majorIsX;
-    int majorStep;          // +1 or -1
-    int minorStep;          // +1 or -1
+    int majorStep;           // +1 or -1
+    int minorStep;           // +1 or -1
     bool diagonalWhenInside; // diagonal step when D < 0 (arcs 2 and 4), else when D >= 0
 };
 
@@ -131,8 +131,8 @@ bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipseP
     const std::int64_t majorEnd = arc.majorIsX ? e.x : e.y;
     const std::int64_t minorEnd = arc.majorIsX ? e.y : e.x;
     const std::int64_t majorLimit = arc.majorIsX ? box.w : box.h;
-    const std::int64_t minorLimit = std::min<std::int64_t>(
-        arc.majorIsX ? box.h : box.w, minorEnd * arc.minorStep + 1);
+    const std::int64_t minorLimit =
+        std::min<std::int64_t>(arc.majorIsX ? box.h : box.w, minorEnd * arc.minorStep + 1);
     for (;;) {
         const std::int64_t major = arc.majorIsX ? x : y;
         const std::int64_t minor = arc.majorIsX ? y : x;

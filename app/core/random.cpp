@@ -15,5 +15,9 @@ std::int32_t Random(std::int32_t n) {
     return LongRandom() % n;
 }
 
-std::uint64_t RandomState() { return state; }
-void SetRandomState(std::uint64_t s) { state = s; }
+std::uint64_t RandomState() {
+    return state;
+}
+void SetRandomState(std::uint64_t s) {
+    state = s;
+}

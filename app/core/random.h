@@ -16,4 +16,6 @@ std::int32_t Random(std::int32_t n);
 // The calling thread's state, for tests and tools that need to start over.
 std::uint64_t RandomState();
 void SetRandomState(std::uint64_t state);
-inline void ResetRandom() { SetRandomState(RandomStartState); }
+inline void ResetRandom() {
+    SetRandomState(RandomStartState);
+}

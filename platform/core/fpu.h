@@ -14,7 +14,9 @@ inline constexpr int FpuFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 void SetFpuEnvironment();
 
 // True when one of the fault flags is pending.
-inline bool FpuFaultPending() { return std::fetestexcept(FpuFaultFlags) != 0; }
+inline bool FpuFaultPending() {
+    return std::fetestexcept(FpuFaultFlags) != 0;
+}
 
 // Clears the fault flags and throws the exception matching the highest-priority pending one
 // (invalid operation, then division by zero, then overflow). Returns if none is pending.

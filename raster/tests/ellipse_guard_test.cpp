@@ -1,12 +1,12 @@
 // Input outside the demo's range: floating-point faults, non-finite and huge values, and
 // ellipses so thin that the trace loses a tip. None of them may write outside the ellipse's
 // box or hang.
+#include "platform/core/exceptions.h"
+#include "platform/core/fpu.h"
 #include "raster/ellipse_setup.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 #include "trace_recorder.h"
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(EllipseGuard, FaultsPendingBeforeTheCallAreNotReported) {
 TEST(EllipseGuard, NonFiniteArgumentsAreInvalid) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const double args[][3] = {{nan, 5, 0}, {10, nan, 0}, {10, 5, nan}, {inf, 5, 0},
+    const double args[][3] = {{nan, 5, 0},   {10, nan, 0}, {10, 5, nan}, {inf, 5, 0},
                               {10, -inf, 0}, {10, 5, inf}, {10, 5, -inf}};
     RowBitmap bitmap(64, 64);
     for (const auto& arg : args) {
@@ -104,8 +104,8 @@ TEST(EllipseGuard, AngleNormalisationIsExactForFewTurnsAndBoundedForHugeAngles) 
 // Draws into the middle of a bitmap with a wide margin and checks that nothing lands outside
 // the box MeasureEllipse gives, nor in the edge table past entry 2h.
 void ExpectConfinedToBox(double a, double b, double angle, EllipseMode mode) {
-    SCOPED_TRACE(testing::Message() << "a=" << a << " b=" << b << " angle=" << angle
-                                    << " mode=" << mode);
+    SCOPED_TRACE(testing::Message()
+                 << "a=" << a << " b=" << b << " angle=" << angle << " mode=" << mode);
     EllipseExtent box{};
     try {
         box = MeasureEllipse(a, b, angle);

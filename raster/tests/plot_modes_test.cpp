@@ -1,7 +1,7 @@
 // The four plot modes, the edge table and the span fill, drawn into a real bitmap.
+#include "platform/core/exceptions.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
-#include "platform/core/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,10 @@ struct Canvas {
         int first = 1, last = 0;
         for (int x = 0; x < Side; ++x) {
             if (bitmap.At(x, Centre + y) == 0) continue;
-            if (first > last) first = x - Centre;
-            else EXPECT_EQ(last, x - Centre - 1) << "row " << y << " has a gap";
+            if (first > last)
+                first = x - Centre;
+            else
+                EXPECT_EQ(last, x - Centre - 1) << "row " << y << " has a gap";
             last = x - Centre;
         }
         return {first, last};
@@ -57,9 +59,9 @@ TEST(PlotModes, FillPaintsEachRowBetweenMirroredEdges) {
     EXPECT_EQ(c.Draw(8, 5, 0.5, emFill), EllipseDrawn);
     EXPECT_EQ(Entries(c, 13), (std::vector<std::int32_t>{4, 6, 7, 7, 7, 7, 7, 6, 5, 4, 3, 2, -1}));
     EXPECT_EQ(c.NonZero(), 141);
-    const std::pair<int, int> spans[13] = {{1, 4},   {-2, 6}, {-3, 7}, {-4, 7}, {-5, 7},
-                                           {-6, 7},  {-7, 7}, {-7, 6}, {-7, 5}, {-7, 4},
-                                           {-7, 3},  {-6, 2}, {-4, -1}};
+    const std::pair<int, int> spans[13] = {{1, 4},  {-2, 6}, {-3, 7}, {-4, 7}, {-5, 7},
+                                           {-6, 7}, {-7, 7}, {-7, 6}, {-7, 5}, {-7, 4},
+                                           {-7, 3}, {-6, 2}, {-4, -1}};
     for (int k = 0; k < 13; ++k) EXPECT_EQ(c.Span(6 - k), spans[k]) << "row " << 6 - k;
 }
 
@@ -126,9 +128,9 @@ TEST(PlotModes, MinorAxisLongerThanMajorIsRefusedUntouched) {
 
 TEST(PlotModes, ModeOutsideTheTableOrMissingEdgeTableIsRefusedBeforeDrawing) {
     RowBitmap bitmap(64, 64);
-    EXPECT_THROW(DrawEllipse(bitmap.Rows(), 8, 5, 0.5, 32, 32, 1, static_cast<EllipseMode>(4),
-                             nullptr),
-                 Exception);
+    EXPECT_THROW(
+        DrawEllipse(bitmap.Rows(), 8, 5, 0.5, 32, 32, 1, static_cast<EllipseMode>(4), nullptr),
+        Exception);
     EXPECT_THROW(DrawEllipse(bitmap.Rows(), 8, 5, 0.5, 32, 32, 1, emFill, nullptr), Exception);
     EXPECT_TRUE(std::all_of(bitmap.Pixels().begin(), bitmap.Pixels().end(),
                             [](std::uint8_t v) { return v == 0; }));

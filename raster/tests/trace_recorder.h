@@ -1,9 +1,9 @@
 // Records what the trace hands to its plot routine, arc by arc.
 #pragma once
 
+#include "platform/core/exceptions.h"
 #include "raster/ellipse_setup.h"
 #include "raster/ellipse_trace.h"
-#include "platform/core/exceptions.h"
 
 #include <array>
 #include <vector>
@@ -11,7 +11,7 @@
 struct TraceRecord {
     EllipseGeometry geometry{};
     std::vector<EllipsePoint> plots;
-    std::array<int, 4> steps{}; // loop steps per arc, without the closing plots
+    std::array<int, 4> steps{};            // loop steps per arc, without the closing plots
     std::array<std::size_t, 5> arcStart{}; // plots[arcStart[k] .. arcStart[k + 1]) are arc k's
     bool complete = false;
 };
@@ -26,17 +26,16 @@ inline TraceRecord RecordTrace(double a, double b, double angle) {
     auto arc = [&](auto k, int index) {
         const std::size_t before = r.plots.size();
         const EllipsePoint e = g.p[index + 1];
-        const bool ok = ellipse_trace::TraceArc<decltype(k)::value>(g, box, g.p[index], e, x, y,
-                                                                    plot);
+        const bool ok =
+            ellipse_trace::TraceArc<decltype(k)::value>(g, box, g.p[index], e, x, y, plot);
         const int closing = (x == e.x && y == e.y) ? 0 : (index == 3 ? 2 : 1);
         r.steps[index] = static_cast<int>(r.plots.size() - before) - (ok ? closing : 0);
         r.arcStart[index] = before;
         r.arcStart[index + 1] = r.plots.size();
         return ok;
     };
-    r.complete = arc(std::integral_constant<int, 0>{}, 0) &&
-                 arc(std::integral_constant<int, 1>{}, 1) &&
-                 arc(std::integral_constant<int, 2>{}, 2) &&
-                 arc(std::integral_constant<int, 3>{}, 3);
+    r.complete =
+        arc(std::integral_constant<int, 0>{}, 0) && arc(std::integral_constant<int, 1>{}, 1) &&
+        arc(std::integral_constant<int, 2>{}, 2) && arc(std::integral_constant<int, 3>{}, 3);
     return r;
 }

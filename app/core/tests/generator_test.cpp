@@ -24,8 +24,11 @@ TEST(Generator, PaletteSetUp) {
     std::uint8_t pal[PaletteSize];
     std::fill_n(pal, PaletteSize, std::uint8_t{0xEE});
     SetupPalette(pal);
-    const int entries[][4] = {
-        {0, 0, 0, 0}, {1, 101, 156, 250}, {2, 184, 56, 163}, {3, 108, 158, 134}, {255, 252, 41, 71}};
+    const int entries[][4] = {{0, 0, 0, 0},
+                              {1, 101, 156, 250},
+                              {2, 184, 56, 163},
+                              {3, 108, 158, 134},
+                              {255, 252, 41, 71}};
     for (const auto& e : entries)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(pal[4 * e[0] + c], e[c + 1]) << "entry " << e[0];
     for (int i = 0; i < 256; ++i) EXPECT_EQ(pal[4 * i + 3], 0) << "spare byte of entry " << i;

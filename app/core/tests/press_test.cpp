@@ -70,8 +70,7 @@ TEST(Press, RejectedOutlineIsReported) {
     std::int32_t edges[PressSide];
     int reported = 0;
     const PressEllipse swapped{0, 0.0, 200, 200, 20, 40, 9};
-    EXPECT_EQ(DrawPressEllipse(bitmap.Rows(), swapped, edges, [&] { ++reported; }),
-              EllipseRefused);
+    EXPECT_EQ(DrawPressEllipse(bitmap.Rows(), swapped, edges, [&] { ++reported; }), EllipseRefused);
     EXPECT_EQ(reported, 1);
 }
 
