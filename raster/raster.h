@@ -26,19 +26,19 @@ inline constexpr std::int32_t EllipseTraceLost = 2; // see DrawEllipse
 // Draws the ellipse with semi-axes a >= b, its major axis turned by angle radians
 // counter-clockwise, centred on pixel (cx, cy). Only the low 8 bits of colour are used.
 //
-// The caller keeps rows cy - h ... cy + h and columns cx - w ... cx + w inside the bitmap,
-// where h = round(sqrt(A)) is the half-height and w = round(sqrt(C)) the half-width of the
-// ellipse, and in emEdges and emFill passes an edge table of at least 2h + 1 entries preset
-// to NoEdge; edges may be null in emSet and emXor.
+// No clipping: the caller keeps the box that MeasureEllipse gives inside the bitmap (h is the
+// rounded half-height, w the rounded half-width) and, in emEdges and emFill, passes an edge
+// table of at least 2h + 1 entries preset to NoEdge; edges may be null in emSet and emXor.
 //
-// Returns EllipseDrawn, or EllipseRefused when b > a. For ellipses much thinner than about
-// b = 3 at a = 90, the midpoint trace can lose a sharply turning tip; the trace then stops
-// where it would have left the ellipse's bounding box or missed its next key point, and
-// DrawEllipse returns EllipseTraceLost. What was plotted until then stays (inside the box); in
-// emFill nothing is filled.
+// Returns EllipseDrawn, or EllipseRefused when b > a (nothing written). For ellipses much
+// thinner than about b = 3 at a = 90, the midpoint trace can lose a sharply turning tip; the
+// trace then stops where it would have left the box or could no longer reach its next key
+// point, and DrawEllipse returns EllipseTraceLost. What was plotted until then stays, inside
+// the box; in emFill nothing is filled.
 //
 // Throws EInvalidOp, EZeroDivide or EOverflow, before writing anything, when the set-up meets
-// the matching floating-point fault (b = 0, for one) or when a, b or angle is not finite.
+// the matching floating-point fault (b = 0, for one) or when a, b or angle is not finite, and
+// Exception for a mode outside EllipseMode or a missing edge table.
 std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
                          std::int32_t cy, std::int32_t colour, EllipseMode mode,
                          std::int32_t* edges);
