@@ -12,8 +12,13 @@
 
 namespace {
 
-TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBox) {
+// Also folds every plotted position, in order, into one digest: any change to the set-up or the
+// step loop that moves a single pixel of the demo's range changes it. It was taken with glibc
+// 2.36's extended-precision sine and cosine: a library that differs in their last bits may move
+// near-tie pixels and so the digest, without any fault of ours.
+TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBoxAndPlotsTheSamePixels) {
     long traces = 0;
+    std::uint64_t digest = 14695981039346656037ull; // FNV-1a
     ForEachDemoEllipse([&](const DemoEllipse& e) {
         const EllipseGeometry g = ComputeEllipseGeometry(e.a, e.b, e.angle);
         bool first = true, connected = true, inBox = true;
@@ -23,6 +28,7 @@ TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBox) {
             if (std::abs(x) > g.p[2].x || std::abs(y) > g.h) inBox = false;
             first = false;
             last = {x, y};
+            digest = (digest ^ static_cast<std::uint32_t>(x * 65536 + y)) * 1099511628211ull;
         };
         const bool complete = ellipse_trace::TraceEllipse(g, plot);
         if (!complete || !connected || !inBox) {
@@ -33,6 +39,7 @@ TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBox) {
         ++traces;
     });
     EXPECT_EQ(traces, 535500);
+    EXPECT_EQ(digest, 0x464CE7F0132B473Aull) << std::hex << digest;
 }
 
 constexpr int Side = 256, Centre = 128;
