@@ -1,7 +1,6 @@
 // Records what the trace hands to its plot routine, arc by arc.
 #pragma once
 
-#include "platform/core/exceptions.h"
 #include "raster/ellipse_setup.h"
 #include "raster/ellipse_trace.h"
 
