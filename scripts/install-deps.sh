@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running Ovantra needs on Debian 12.
-# Uses apt-get, so it needs root; packages already present are left alone.
+# Uses apt-get, so it needs root (it asks sudo when run as a user); packages already present
+# are left alone.
 set -euo pipefail
 
 packages=(
@@ -16,12 +17,16 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
+  as_root=()
   if [[ $(id -u) -ne 0 ]]; then
-    echo "install-deps: missing packages (${missing[*]}); run as root to install them" >&2
-    exit 1
+    if ! command -v sudo >/dev/null; then
+      echo "install-deps: missing packages (${missing[*]}); run as root to install them" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
