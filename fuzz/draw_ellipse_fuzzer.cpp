@@ -212,10 +212,6 @@ void CheckFill(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
     ExpectEdgesInBox(canvas);
     const std::vector<std::int32_t> edges = EdgeTable(canvas);
     ExpectSameTrace(canvas, in, result, &edges);
-    if (result == EllipseTraceLost) {
-        ExpectPixelsUntouched(canvas, "the trace was lost");
-        return;
-    }
     const std::int32_t h = canvas.Box().halfHeight, w = canvas.Box().halfWidth;
     const std::vector<std::optional<Span>> spans = ExpectedSpans(canvas);
     const std::uint8_t colour = static_cast<std::uint8_t>(in.colour), bg = canvas.Background();
@@ -251,8 +247,7 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
     if (o.thrown)
         Fail("DrawEllipse threw %s (%s), MeasureEllipse did not", Describe(o), o.message.c_str());
     ExpectNoPendingFault("DrawEllipse");
-    if (o.result != EllipseDrawn && o.result != EllipseTraceLost)
-        Fail("DrawEllipse returned %d", o.result);
+    if (o.result != EllipseDrawn) Fail("DrawEllipse returned %d", o.result);
 
     for (std::int32_t y = -canvas.Cy(); y <= canvas.Cy(); ++y) {
         const bool rowInBox = y >= -box.halfHeight && y <= box.halfHeight;

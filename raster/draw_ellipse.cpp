@@ -5,17 +5,22 @@
 #include "platform/core/exceptions.h"
 #include "plot_routines.h"
 #include "span_fill.h"
+#include "thin_ellipse.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
+using TraceRoutine = void (*)(const EllipseGeometry&, bool, const PlotContext&);
 
-template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
+// An ellipse whose trace would lose a tip is drawn row by row instead; that is known before
+// anything is plotted, so every other ellipse is traced exactly as it always was. Should a trace
+// above the bound of TraceLosesTip ever be lost all the same (none was in the sweep), the whole
+// shape is still drawn, over what the trace plotted.
+template <class Plot> void Trace(const EllipseGeometry& g, bool losesTip, const PlotContext& c) {
     Plot plot{c};
-    return ellipse_trace::TraceEllipse(g, plot);
+    if (losesTip || !ellipse_trace::TraceEllipse(g, plot)) thin_ellipse::DrawThinEllipse(g, plot);
 }
 
 // Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
@@ -53,7 +58,7 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    if (!PlotRoutines[mode](g, context)) return EllipseTraceLost;
+    PlotRoutines[mode](g, thin_ellipse::TraceLosesTip(a, b, g), context);
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
 }
