@@ -17,6 +17,17 @@ struct NoPlot {
     void operator()(std::int32_t, std::int32_t) const {}
 };
 
+// Floor and ceiling through the nearest integer: the x87 has no floor without switching its
+// rounding mode twice, which costs more than the rest of a row.
+std::int64_t Floor(ld v) {
+    const std::int64_t r = std::llrint(v);
+    return static_cast<ld>(r) > v ? r - 1 : r;
+}
+std::int64_t Ceil(ld v) {
+    const std::int64_t r = std::llrint(v);
+    return static_cast<ld>(r) < v ? r + 1 : r;
+}
+
 } // namespace
 
 bool TraceLosesTip(double a, double b, const EllipseGeometry& g) {
@@ -42,8 +53,8 @@ RowSpan ChordRows::Span(std::int64_t y) const {
         const ld middle = (minusB_ * y) * invA_;
         const ld half = (root_ * std::sqrt(a_ - yy)) * invA_;
         const std::int64_t nearest = std::llrint(middle);
-        left = std::min(static_cast<std::int64_t>(std::ceil(middle - half)), nearest);
-        right = std::max(static_cast<std::int64_t>(std::floor(middle + half)), nearest);
+        left = std::min(Ceil(middle - half), nearest);
+        right = std::max(Floor(middle + half), nearest);
     }
     // Rounding cannot take a chord beyond the box by more than a near tie; keep it in.
     return {std::clamp(left, -w_, w_), std::clamp(right, -w_, w_)};
