@@ -28,6 +28,9 @@ SEEDS = {
     "thin-widest-set": (8191, 1, 0, SET, 1, 0, 0),  # as wide as ovantra-render draws
     "thin-line-xor": (10, 5e-324, 1, XOR, 0xFF, 0, 0),  # rounds to a form with F > 0
     "thin-one-row-xor": (12, 0.45, 0, XOR, 0x0F, 0xF0, 0),  # h = 0: the centre is outline
+    # The angle counts in half turns of the double nearest pi, not of pi itself.
+    "thin-huge-angle-xor": (60, 2.0821270174306818e-317, -1.205454009551488e286, XOR, 249, 0,
+                            PENDING_FAULTS),
     "refused": (20, 40, 0, FILL, 1, 0, 0),
     "line-invalid": (10, 0, 0, SET, 1, 0, 0),
     "line-zero-divide": (10, 0, 2.3561944901923448, FILL, 1, 0, 0),

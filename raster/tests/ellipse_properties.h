@@ -3,6 +3,7 @@
 // ends, XOR toggles, runs per row, and writes outside the measured box.
 #pragma once
 
+#include "raster/ellipse_setup.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 
@@ -61,12 +62,13 @@ inline ld DistanceToAxisEllipse(ld e0, ld e1, ld u, ld v) {
 }
 
 // The ellipse as the caller describes it: semi-axes a >= b > 0, major axis turned by angle
-// radians counter-clockwise, y upward.
+// radians counter-clockwise, y upward. The angle counts in half turns of the double nearest pi,
+// as DrawEllipse reduces it: for huge angles that is another angle than exact reduction gives.
 struct TrueEllipse {
     ld a, b, sin, cos;
     TrueEllipse(double a_, double b_, double angle)
-        : a(a_), b(b_), sin(std::sin(static_cast<ld>(angle))),
-          cos(std::cos(static_cast<ld>(angle))) {}
+        : a(a_), b(b_), sin(std::sin(NormaliseAngle(angle))), cos(std::cos(NormaliseAngle(angle))) {
+    }
 
     ld Distance(ld x, ld y) const {
         return DistanceToAxisEllipse(a, b, x * cos + y * sin, y * cos - x * sin);
