@@ -28,6 +28,9 @@ SEEDS = {
     "thin-widest-set": (8191, 1, 0, SET, 1, 0, 0),  # as wide as ovantra-render draws
     "thin-line-xor": (10, 5e-324, 1, XOR, 0xFF, 0, 0),  # rounds to a form with F > 0
     "thin-one-row-xor": (12, 0.45, 0, XOR, 0x0F, 0xF0, 0),  # h = 0: the centre is outline
+    "thin-almost-flat-xor": (299, 3, 1.5055066468549409e-74, XOR, 129, 60, 0),
+    "thin-negative-b-fill": (299.00000000045657, -1.9409547038232517, -3.4694473704413654e-18,
+                             FILL, 511, 0, 0),  # b is used squared
     # The angle counts in half turns of the double nearest pi, not of pi itself.
     "thin-huge-angle-xor": (60, 2.0821270174306818e-317, -1.205454009551488e286, XOR, 249, 0,
                             PENDING_FAULTS),

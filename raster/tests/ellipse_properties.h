@@ -51,7 +51,12 @@ inline ld DistanceToAxisEllipse(ld e0, ld e1, ld u, ld v) {
         if (g == 0) return 0;
         const ld r0 = (e0 / e1) * (e0 / e1);
         const ld s = ClosestPointParameter(r0, z0, z1, g);
-        return std::hypot(r0 * u / (s + r0) - u, v / (s + 1) - v);
+        const ld d = std::hypot(r0 * u / (s + r0) - u, v / (s + 1) - v);
+        if (std::isfinite(d)) return d;
+        // A coordinate so close to an axis that the parameter rounded onto its pole: measure
+        // from the axis, which is off by that coordinate at most.
+        return std::min(DistanceToAxisEllipse(e0, e1, u, 0) + v,
+                        DistanceToAxisEllipse(e0, e1, 0, v) + u);
     }
     const ld numerator = e0 * u, denominator = e0 * e0 - e1 * e1;
     if (numerator < denominator) {
@@ -64,11 +69,12 @@ inline ld DistanceToAxisEllipse(ld e0, ld e1, ld u, ld v) {
 // The ellipse as the caller describes it: semi-axes a >= b > 0, major axis turned by angle
 // radians counter-clockwise, y upward. The angle counts in half turns of the double nearest pi,
 // as DrawEllipse reduces it: for huge angles that is another angle than exact reduction gives.
+// DrawEllipse uses b only squared, so a negative b draws as -b.
 struct TrueEllipse {
     ld a, b, sin, cos;
     TrueEllipse(double a_, double b_, double angle)
-        : a(a_), b(b_), sin(std::sin(NormaliseAngle(angle))), cos(std::cos(NormaliseAngle(angle))) {
-    }
+        : a(a_), b(std::fabs(static_cast<ld>(b_))), sin(std::sin(NormaliseAngle(angle))),
+          cos(std::cos(NormaliseAngle(angle))) {}
 
     ld Distance(ld x, ld y) const {
         return DistanceToAxisEllipse(a, b, x * cos + y * sin, y * cos - x * sin);
