@@ -13,8 +13,9 @@
 // below. It is one 8-connected set because neighbouring spans touch, and within one pixel of the
 // curve: a pixel inside the curve has a neighbour outside it, and a pixel added outside lies in a
 // gap that the region crosses within one row. It is handed to the plot routine as one half plus
-// its mirror, as the trace does, with Single for the pixels that are their own partner's only
-// mirror (see plot_routines.h): every pixel is plotted exactly once.
+// its mirror, as the trace does, and through Single (see plot_routines.h) for the few pixels
+// whose mirror must not come with them: the centre, and a row one pixel wide, whose mirrored row
+// plots its own. Every pixel is plotted exactly once.
 #pragma once
 
 #include "ellipse_setup.h"
@@ -25,10 +26,10 @@
 namespace thin_ellipse {
 
 // Whether DrawEllipse must take this path: the midpoint trace of this ellipse would lose a tip.
-// Decided before anything is plotted. Only an ellipse with b^2 < a / 4 can lose one: above that
-// bound not one trace in a sweep of several million random ellipses was lost (the largest b^2 / a
-// of a lost trace was 0.168, at a = 1.07, b = 0.42). Below it the trace is run once without
-// plotting to see whether it reaches the bottom point.
+// Decided before anything is plotted. Only an ellipse with b^2 < a / 4 can lose one: in sweeps of
+// twenty million random ellipses (a up to 8191, any angle) no trace with b^2 / a above 0.17 was
+// lost, and a search for the worst case settled at 0.168 (a = 1.07, b = 0.42). Below the bound
+// the trace is run once without plotting to see whether it reaches the bottom point.
 bool TraceLosesTip(double a, double b, const EllipseGeometry& g);
 
 // Pixels left ... right of one row, relative to the centre.
@@ -81,7 +82,10 @@ template <class Plot> void PlotRun(Plot& plot, std::int64_t from, std::int64_t t
 
 // Plots row y's share of the outline. Its pixels under both neighbouring spans, other than its
 // own ends, are inside; the rest is outline, the left part being the mirror of the right part of
-// the mirrored row. A row that is outline from end to end is shared with its mirrored row.
+// the mirrored row. A row that is outline from end to end is split with its mirrored row: each
+// plots a right part, and the two parts' mirrors fill up the other row exactly. A row one pixel
+// wide plots that pixel alone, and so does its mirrored row; in the middle row the centre pixel
+// is its own mirror.
 template <class Plot>
 void PlotRow(Plot& plot, const RowSpan* above, const RowSpan& row, const RowSpan* below,
              std::int64_t y) {
