@@ -108,8 +108,13 @@ void PlotRow(Plot& plot, const RowSpan* above, const RowSpan& row, const RowSpan
     }
 }
 
-// Plots the outline through plot, top row first. Every pixel lies in the box g.w, g.h, and
-// RecordEdge records each row's right end, so that the span fill paints the shape.
+inline RowSpan Mirror(const RowSpan& s) {
+    return {-s.right, -s.left};
+}
+
+// Plots the outline through plot, rows h and -h first, then inwards. Every pixel lies in the box
+// g.w, g.h, and RecordEdge records each row's right end, so that the span fill paints the shape.
+// Rows y and -y are mirrors, spans and neighbours alike: one window of chords serves both.
 template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot) {
     const ChordRows chords(g);
     const std::int64_t h = g.h;
@@ -121,12 +126,16 @@ template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot)
         if (present[i]) chord[i] = chords.Span(row);
     };
     for (int i = 0; i < 5; ++i) load(i, h + 2 - i);
-    for (std::int64_t y = h; y >= -h; --y) {
+    for (std::int64_t y = h; y >= 0; --y) {
         for (int j = 0; j < 3; ++j)
             if (present[j + 1])
                 span[j] = JoinSpan(present[j] ? &chord[j] : nullptr, chord[j + 1],
                                    present[j + 2] ? &chord[j + 2] : nullptr, y + 1 - j);
         PlotRow(plot, present[1] ? &span[0] : nullptr, span[1], present[3] ? &span[2] : nullptr, y);
+        if (y > 0) {
+            const RowSpan above = Mirror(span[2]), row = Mirror(span[1]), below = Mirror(span[0]);
+            PlotRow(plot, present[3] ? &above : nullptr, row, present[1] ? &below : nullptr, -y);
+        }
         for (int i = 0; i < 4; ++i) chord[i] = chord[i + 1], present[i] = present[i + 1];
         load(4, y - 3);
     }
