@@ -7,20 +7,17 @@
 #include "span_fill.h"
 #include "thin_ellipse.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-using TraceRoutine = void (*)(const EllipseGeometry&, bool, const PlotContext&);
+using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
 
-// An ellipse whose trace would lose a tip is drawn row by row instead; that is known before
-// anything is plotted, so every other ellipse is traced exactly as it always was. Should a trace
-// above the bound of TraceLosesTip ever be lost all the same (none was in the sweep), the whole
-// shape is still drawn, over what the trace plotted.
-template <class Plot> void Trace(const EllipseGeometry& g, bool losesTip, const PlotContext& c) {
+template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
     Plot plot{c};
-    if (losesTip || !ellipse_trace::TraceEllipse(g, plot)) thin_ellipse::DrawThinEllipse(g, plot);
+    return ellipse_trace::TraceEllipse(g, plot);
 }
 
 // Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
@@ -29,6 +26,20 @@ constexpr TraceRoutine PlotRoutines[4] = {
     &Trace<XorPixelPair>,
     &Trace<RecordEdge>,
     &Trace<RecordEdge>,
+};
+
+using RowRoutine = void (*)(const EllipseGeometry&, const PlotContext&);
+
+template <class Plot> void DrawByRows(const EllipseGeometry& g, const PlotContext& c) {
+    Plot plot{c};
+    thin_ellipse::DrawThinEllipse(g, plot);
+}
+
+constexpr RowRoutine RowRoutines[4] = {
+    &DrawByRows<SetPixelPair>,
+    &DrawByRows<XorPixelPair>,
+    &DrawByRows<RecordEdge>,
+    &DrawByRows<RecordEdge>,
 };
 
 void FillSpans(const PlotContext& c) {
@@ -58,7 +69,16 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    PlotRoutines[mode](g, thin_ellipse::TraceLosesTip(a, b, g), context);
+    // Whether the trace would lose a tip is settled before anything is plotted, so every trace
+    // that completes plots exactly as it always has.
+    if (thin_ellipse::TraceLosesTip(a, b, g)) {
+        RowRoutines[mode](g, context);
+    } else if (!PlotRoutines[mode](g, context)) {
+        // Never seen above the bound of TraceLosesTip. Should it happen, the whole shape is drawn
+        // over what the trace plotted, from an edge table as the caller gave it.
+        if (mode >= emEdges) std::fill_n(edges, 2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+        RowRoutines[mode](g, context);
+    }
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
 }
