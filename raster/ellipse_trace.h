@@ -67,6 +67,15 @@ template <int K> ArcState StartArc(const EllipseGeometry& g, EllipsePoint s) {
     return st;
 }
 
+// The sign bit of D, which decides each step. An ordinary comparison sets the flags directly,
+// where std::signbit on a long double goes through fxam and fnstsw, a stall at every step of the
+// loop. Only D = +0, -0 or NaN, which no comparison tells apart, needs the sign bit itself.
+inline bool SignBitSet(ld D) {
+    if (std::isless(D, 0.0L)) return true;
+    if (std::isgreater(D, 0.0L)) return false;
+    return std::signbit(D);
+}
+
 // The traced positions stay inside the ellipse's box: |x| <= w, |y| <= h.
 struct Box {
     std::int64_t w, h;
@@ -88,7 +97,7 @@ inline bool RunSteps(const Plot& plotRoutine, ArcState& state, std::int32_t& xRe
     bool finished = true;
     for (; n > 0; --n) {
         plot(x, y);
-        const bool inside = std::signbit(D);
+        const bool inside = SignBitSet(D);
         const bool diagonal = inside == arc.diagonalWhenInside;
         if (MinorFrozen && diagonal) {
             finished = false;
