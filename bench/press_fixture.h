@@ -35,3 +35,4 @@ inline std::vector<PressEllipse> FirstPressEllipses() {
 // equally and the time per iteration is the time of an average press.
 inline constexpr int BenchPresses = 300;
 inline constexpr int BenchCycles = 5;
+inline constexpr int BenchIterations = BenchPresses * BenchCycles;

@@ -40,7 +40,7 @@ void BM_Presses(benchmark::State& state) {
         DrawPressEllipse(rows, e, edges, nullptr);
     });
 }
-BENCHMARK(BM_Presses)->Iterations(BenchPresses* BenchCycles);
+BENCHMARK(BM_Presses)->Iterations(BenchIterations);
 
 void BM_PressesTwoCalls(benchmark::State& state) {
     TimePresses(state, [](RowTable rows, const PressEllipse& e, std::int32_t* edges) {
@@ -49,7 +49,7 @@ void BM_PressesTwoCalls(benchmark::State& state) {
         DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, 255 - e.colour, emSet, nullptr);
     });
 }
-BENCHMARK(BM_PressesTwoCalls)->Iterations(BenchPresses* BenchCycles);
+BENCHMARK(BM_PressesTwoCalls)->Iterations(BenchIterations);
 
 // A filled span as an offset into the pixel block: 8 bytes, so that the 660,000 spans of the
 // 300 presses stream from memory at little cost.
@@ -103,6 +103,6 @@ void BM_PressesFloor(benchmark::State& state) {
     state.counters["spans_per_press"] =
         static_cast<double>(spans.spans.size()) / static_cast<double>(BenchPresses);
 }
-BENCHMARK(BM_PressesFloor)->Iterations(BenchPresses* BenchCycles);
+BENCHMARK(BM_PressesFloor)->Iterations(BenchIterations);
 
 } // namespace

@@ -68,7 +68,7 @@ void BM_PressesOpenCV(benchmark::State& state) {
     }
     state.counters["differing_pixels"] = differing;
 }
-BENCHMARK(BM_PressesOpenCV)->Iterations(BenchPresses* BenchCycles);
+BENCHMARK(BM_PressesOpenCV)->Iterations(BenchIterations);
 
 // One ellipse of semi-axes A and A/2 at 30 degrees, centred in an image just large enough, as
 // our BM_Outline and BM_Fill draw it.
