@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace ellipse_trace {
 
@@ -81,14 +82,19 @@ struct Box {
     std::int64_t w, h;
 };
 
+// A plot routine that can be copied back is run from a local copy, which may keep a cursor of
+// its own; any other (a closure) is called in place.
+template <class Plot>
+using LocalPlot = std::conditional_t<std::is_copy_assignable_v<Plot>, Plot, Plot&>;
+
 // Runs n steps. With MinorFrozen the minor coordinate may not move: the run stops before a
 // diagonal step and returns false. The position and the plot routine are copied into locals:
 // the pixel stores may alias anything in memory, which would force reloads at every step.
 template <int K, bool MinorFrozen, class Plot>
-inline bool RunSteps(const Plot& plotRoutine, ArcState& state, std::int32_t& xRef,
-                     std::int32_t& yRef, std::int64_t n) {
+inline bool RunSteps(Plot& plotRoutine, ArcState& state, std::int32_t& xRef, std::int32_t& yRef,
+                     std::int64_t n) {
     constexpr Arc arc = Arcs[K];
-    const Plot plot = plotRoutine;
+    LocalPlot<Plot> plot = plotRoutine;
     std::int32_t x = xRef, y = yRef;
     std::int32_t& major = arc.majorIsX ? x : y;
     std::int32_t& minor = arc.majorIsX ? y : x;
@@ -119,6 +125,7 @@ inline bool RunSteps(const Plot& plotRoutine, ArcState& state, std::int32_t& xRe
     }
     state.D = D, state.U = U, state.V = V;
     xRef = x, yRef = y;
+    if constexpr (!std::is_reference_v<LocalPlot<Plot>>) plotRoutine = plot;
     return finished;
 }
 
