@@ -33,16 +33,16 @@ inline constexpr Arc Arcs[4] = {
 
 // Decision value and first differences, carried in extended precision for a whole arc. After a
 // straight step V += sv and U += su; after a diagonal one V += dv, V += sv, U += du, U += su.
-struct ArcState {
+struct X87State {
     ld D, U, V;
     ld sv, su, dv, du;
 };
 
-template <int K> ArcState StartArc(const EllipseGeometry& g, EllipsePoint s) {
+template <int K> X87State StartArc(const EllipseGeometry& g, EllipsePoint s) {
     const ld A = g.A, B = g.B, C = g.C, F = g.F, A2 = g.A2, B2 = g.B2, C2 = g.C2;
     const ld xs = s.x, ys = s.y;
     ld p, m;
-    ArcState st{};
+    X87State st{};
     if constexpr (K == 0) {
         p = xs + 1, m = ys - 0.5L;
         st.U = (((A2 * p) + A) - B) + (B2 * ys);
@@ -69,18 +69,131 @@ template <int K> ArcState StartArc(const EllipseGeometry& g, EllipsePoint s) {
 }
 
 // The sign bit of D, which decides each step. An ordinary comparison sets the flags directly,
-// where std::signbit on a long double goes through fxam and fnstsw, a stall at every step of the
-// loop. Only D = +0, -0 or NaN, which no comparison tells apart, needs the sign bit itself.
+// where std::signbit on a long double goes through fxam and fnstsw, a stall at every step.
+// Only D = +0, -0 or NaN, which no comparison tells apart, needs the sign bit itself.
 inline bool SignBitSet(ld D) {
     if (std::isless(D, 0.0L)) return true;
     if (std::isgreater(D, 0.0L)) return false;
     return std::signbit(D);
 }
 
+// One step of the extended-precision recurrence, as the decision rule defines it.
+template <int K> void StepX87(X87State& st) {
+    const bool diagonal = SignBitSet(st.D) == Arcs[K].diagonalWhenInside;
+    st.D += st.U;
+    if (diagonal) {
+        st.D += st.V;
+        st.V += st.dv;
+        st.V += st.sv;
+        st.U += st.du;
+        st.U += st.su;
+    } else {
+        st.V += st.sv;
+        st.U += st.su;
+    }
+}
+
+// Decisions from integers, exactly as the extended-precision recurrence makes them.
+//
+// The recurrence is a chain of dependent x87 additions and a sign test per step; on today's
+// processors that chain, not the pixels, bounds the trace. So the loop runs a shadow of it in
+// 64-bit integers: D, U, V and the increments scaled by 2^scale and rounded to integers, which
+// add exactly. The shadow's D differs from the x87 D (scaled) by the rounding of the start
+// values and increments, at most 1 + 2k^2 after k steps, plus the x87 roundings, at most
+// 2k^2 * 2^-64 * Mag * 2^scale, where Mag bounds every value the recurrence produces. The scale
+// makes Mag * 2^scale < 2^60, so the whole difference stays below Tie = 3 N^2 + 2 for N at
+// least the steps since the x87 values were last known. Where the shadow's |D| exceeds Tie, its
+// sign is the x87 D's, and D is not zero; else the x87 values are brought up to date from the
+// last ones known, by running the recurrence itself over the steps since (whose decisions the
+// shadow has already matched), the step is decided by them and the shadow starts anew there.
+struct Shadow {
+    ld scale;         // 2^scale
+    std::int64_t tie; // |D| <= tie: decide from the x87 values
+    std::int64_t A2, B2, C2;
+};
+
+// A tie beyond every |D| the shadow can hold: each step is decided by the x87 values. Taken for
+// boxes too large for the bound to be of use, and by tests that check the shadow against it.
+inline constexpr std::int64_t AlwaysTie = std::int64_t{1} << 62;
+
+// Mag: all values are first or second differences of Q, or Q itself, at points within the box
+// widened by two pixels; 8 T bounds them with a wide margin for the drift of the roundings.
+inline Shadow MakeShadow(const EllipseGeometry& g) {
+    const ld reach = static_cast<ld>(g.w) + static_cast<ld>(g.h) + 6;
+    const ld T = (std::fabs(static_cast<ld>(g.A)) + std::fabs(static_cast<ld>(g.B)) +
+                  std::fabs(static_cast<ld>(g.C))) *
+                     (reach * reach) +
+                 std::fabs(static_cast<ld>(g.F));
+    int exponent = 0;
+    std::frexp(8 * T, &exponent); // 8 T < 2^exponent
+    Shadow sh{};
+    sh.scale = std::ldexp(1.0L, 60 - exponent);
+    // Steps since the x87 values were known: never more than an arc's, at most 2 max(w, h) + 1.
+    const std::int64_t n = 2 * std::int64_t{std::max(g.w, g.h)} + 2;
+    sh.tie = n > (std::int64_t{1} << 28) ? AlwaysTie : 3 * n * n + 2;
+    sh.A2 = std::llrint(g.A2 * sh.scale);
+    sh.B2 = std::llrint(g.B2 * sh.scale);
+    sh.C2 = std::llrint(g.C2 * sh.scale);
+    return sh;
+}
+
+// An arc's state: the x87 values as last known, the steps taken since, and the shadow.
+struct ArcState {
+    X87State exact;
+    std::int64_t steps;
+    std::int64_t D, U, V;
+    std::int64_t sv, su; // added after every step
+    std::int64_t dv, du; // added as well after a diagonal step
+    std::int64_t tie;
+    ld scale;
+};
+
+inline std::int64_t ShadowOf(ld v, ld scale) {
+    return std::llrint(v * scale);
+}
+
+template <int K>
+ArcState StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoint s) {
+    ArcState st{};
+    st.exact = StartArc<K>(g, s);
+    st.steps = 0;
+    st.D = ShadowOf(st.exact.D, sh.scale);
+    st.U = ShadowOf(st.exact.U, sh.scale);
+    st.V = ShadowOf(st.exact.V, sh.scale);
+    // The increments are the doubles +-2A, +-2B, +-2C, so their shadows are those of 2A, 2B, 2C.
+    if constexpr (K == 0) {
+        st.sv = -sh.B2, st.su = sh.A2, st.dv = sh.C2, st.du = -sh.B2;
+    } else if constexpr (K == 1) {
+        st.sv = -sh.B2, st.su = sh.C2, st.dv = sh.A2, st.du = -sh.B2;
+    } else if constexpr (K == 2) {
+        st.sv = sh.B2, st.su = sh.C2, st.dv = sh.A2, st.du = sh.B2;
+    } else {
+        st.sv = sh.B2, st.su = sh.A2, st.dv = sh.C2, st.du = sh.B2;
+    }
+    st.tie = sh.tie;
+    st.scale = sh.scale;
+    return st;
+}
+
+// The decision where the shadow cannot tell: brings the x87 values up to date, decides by them
+// and restarts the shadow from them. Rare: it needs |D| within about 2^-40 of the values' size.
+template <int K> [[gnu::noinline]] bool DecideExactly(ArcState& st) {
+    for (; st.steps > 0; --st.steps) StepX87<K>(st.exact);
+    st.D = ShadowOf(st.exact.D, st.scale);
+    st.U = ShadowOf(st.exact.U, st.scale);
+    st.V = ShadowOf(st.exact.V, st.scale);
+    return SignBitSet(st.exact.D);
+}
+
 // The traced positions stay inside the ellipse's box: |x| <= w, |y| <= h.
 struct Box {
     std::int64_t w, h;
+    Shadow shadow;
 };
+
+inline Box MakeBox(const EllipseGeometry& g) {
+    return {g.w, g.h, MakeShadow(g)};
+}
 
 // A plot routine that can be copied back is run from a local copy, which may keep a cursor of
 // its own; any other (a closure) is called in place.
@@ -88,42 +201,43 @@ template <class Plot>
 using LocalPlot = std::conditional_t<std::is_copy_assignable_v<Plot>, Plot, Plot&>;
 
 // Runs n steps. With MinorFrozen the minor coordinate may not move: the run stops before a
-// diagonal step and returns false. The position and the plot routine are copied into locals:
-// the pixel stores may alias anything in memory, which would force reloads at every step.
+// diagonal step and returns false. The position, the shadow and the plot routine are copied
+// into locals: the pixel stores may alias anything in memory, which would force reloads at
+// every step. The step itself has no branch: the decision becomes a mask.
 template <int K, bool MinorFrozen, class Plot>
-inline bool RunSteps(Plot& plotRoutine, ArcState& state, std::int32_t& xRef, std::int32_t& yRef,
+inline bool RunSteps(Plot& plotRoutine, ArcState& st, std::int32_t& xRef, std::int32_t& yRef,
                      std::int64_t n) {
     constexpr Arc arc = Arcs[K];
     LocalPlot<Plot> plot = plotRoutine;
     std::int32_t x = xRef, y = yRef;
     std::int32_t& major = arc.majorIsX ? x : y;
     std::int32_t& minor = arc.majorIsX ? y : x;
-    ld D = state.D, U = state.U, V = state.V;
-    const ld sv = state.sv, su = state.su, dv = state.dv, du = state.du;
+    std::int64_t D = st.D, U = st.U, V = st.V;
+    const std::int64_t sv = st.sv, su = st.su, dv = st.dv, du = st.du;
+    const std::uint64_t tie = static_cast<std::uint64_t>(st.tie);
+    std::int64_t stepsEnd = st.steps + n; // steps since the x87 values were known: stepsEnd - n
     bool finished = true;
     for (; n > 0; --n) {
         plot(x, y);
-        const bool inside = SignBitSet(D);
-        const bool diagonal = inside == arc.diagonalWhenInside;
-        if (MinorFrozen && diagonal) {
+        std::int64_t inside = D >> 63;                                     // all ones when D < 0
+        if (static_cast<std::uint64_t>(D) + tie <= 2 * tie) [[unlikely]] { // |D| <= tie
+            st.steps = stepsEnd - n;
+            inside = -static_cast<std::int64_t>(DecideExactly<K>(st));
+            D = st.D, U = st.U, V = st.V;
+            stepsEnd = n;
+        }
+        const std::int64_t diagonal = arc.diagonalWhenInside ? inside : ~inside;
+        if (MinorFrozen && diagonal != 0) {
             finished = false;
             break;
         }
         major += arc.majorStep;
-        D += U;
-        if (diagonal) {
-            minor += arc.minorStep;
-            D += V;
-            V += dv;
-            V += sv;
-            U += du;
-            U += su;
-        } else {
-            V += sv;
-            U += su;
-        }
+        minor += arc.minorStep * static_cast<std::int32_t>(diagonal & 1);
+        D += U + (V & diagonal);
+        V += sv + (dv & diagonal);
+        U += su + (du & diagonal);
     }
-    state.D = D, state.U = U, state.V = V;
+    st.D = D, st.U = U, st.V = V, st.steps = stepsEnd - n;
     xRef = x, yRef = y;
     if constexpr (!std::is_reference_v<LocalPlot<Plot>>) plotRoutine = plot;
     return finished;
@@ -143,7 +257,7 @@ bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipseP
     constexpr Arc arc = Arcs[K];
     x = s.x, y = s.y;
     if (std::abs(std::int64_t{x}) > box.w || std::abs(std::int64_t{y}) > box.h) return false;
-    ArcState st = StartArc<K>(g, s);
+    ArcState st = StartArcState<K>(g, box.shadow, s);
     const std::int64_t majorEnd = arc.majorIsX ? e.x : e.y;
     const std::int64_t minorEnd = arc.majorIsX ? e.y : e.x;
     const std::int64_t majorLimit = arc.majorIsX ? box.w : box.h;
@@ -183,7 +297,7 @@ bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipseP
 // Traces the half outline through plot. Returns false when the trace lost the curve (only for
 // ellipses much thinner than b = 3 at a = 90); everything plotted until then lies in the box.
 template <class Plot> bool TraceEllipse(const EllipseGeometry& g, Plot& plot) {
-    const Box box{g.w, g.h};
+    const Box box = MakeBox(g);
     std::int32_t x = 0, y = 0;
     return TraceArc<0>(g, box, g.p[0], g.p[1], x, y, plot) &&
            TraceArc<1>(g, box, g.p[1], g.p[2], x, y, plot) &&

@@ -23,6 +23,7 @@
 #include "span_fill.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,14 +43,32 @@ inline constexpr std::size_t KeptPoints = 2048;
 // The trace's plot routine: records each point's x as the right edge of its row, as emFill
 // does, and keeps the point for the outline while there is room. The cursor travels with the
 // copy that the step loop runs, so it costs no memory round trip per point.
+//
+// The edge of a row is the largest x recorded for it, the entry's old value included. The
+// points of a row mostly come one after the other, so the largest x of the current row is kept
+// in a register and stored at every point; the entry is read only where a new row begins. Were
+// it read at every point, each step would wait for the store of the step before.
 struct RecordAndKeep {
+    static constexpr std::int32_t Lowest = INT32_MIN;
+
     std::int32_t* edges;
     std::int32_t h;
     EllipsePoint* next;
     EllipsePoint* end;
+    std::int32_t row = INT32_MIN; // y of the last point; no point lies on this row
+    std::int32_t rowMax = Lowest;
+
     void operator()(std::int32_t x, std::int32_t y) {
-        std::int32_t& edge = edges[h - y];
-        if (x >= edge) edge = x;
+        std::int32_t* const entry = edges + (h - y);
+        const bool sameRow = y == row;
+        // Selected by arithmetic, not by a branch, which would follow the trace's decisions.
+        const auto a = reinterpret_cast<std::uintptr_t>(entry);
+        const auto b = reinterpret_cast<std::uintptr_t>(&Lowest);
+        const std::int32_t recorded = *reinterpret_cast<const std::int32_t*>(
+            a ^ ((a ^ b) & -static_cast<std::uintptr_t>(sameRow)));
+        rowMax = std::max(std::max(recorded, x), sameRow ? rowMax : Lowest);
+        *entry = rowMax;
+        row = y;
         if (next != end) *next++ = {x, y};
     }
 };
