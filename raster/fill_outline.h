@@ -10,11 +10,14 @@
 //                           colour; the core passes left <= right;
 //   w.Plot(x, y)            sets (x, y) and then its mirror (-x, -y) to the outline colour;
 //
-// all arguments std::int32_t, results ignored. The core calls Span once for every filled row,
-// top row first, and then Plot for every traced point, in trace order: exactly the writes of the
-// fill and then of the outline. Every coordinate lies within the box that MeasureEllipse gives
-// (|x| <= halfWidth, |y| <= halfHeight); a writer that may be handed a box larger than its
-// pixels does its own clipping. The core never reads pixels, so a writer may also just record.
+// both const, all arguments std::int32_t, results ignored. The core works with copies of the
+// writer, so that its fields stay in registers between pixels: a writer is a small value, and
+// whatever it must leave behind it reaches through a pointer. The core calls Span once for every
+// filled row, top row first, and then Plot for every traced point, in trace order: exactly the
+// writes of the fill and then of the outline. Every coordinate lies within the box that
+// MeasureEllipse gives (|x| <= halfWidth, |y| <= halfHeight); a writer that may be handed a box
+// larger than its pixels does its own clipping. The core never reads pixels, so a writer may also
+// just record.
 #pragma once
 
 #include "ellipse_setup.h"
@@ -24,37 +27,46 @@
 
 #include <algorithm>
 #include <climits>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
 template <class W>
-concept FillOutlineWriter = requires(W& w, std::int32_t v) {
+concept FillOutlineWriter = std::copy_constructible<W> && requires(const W& w, std::int32_t v) {
     w.Span(v, v, v);
     w.Plot(v, v);
 };
 
 namespace fill_outline {
 
-// Traced points kept for the outline. The half outline of an ellipse has about 2 (a + b)
-// points; this holds ellipses up to a + b of about 1,000 on the stack (16 KB). Larger ones are
-// traced a second time for the outline.
+// Traced points kept for the outline: up to 2048 (16 KB on the stack), enough for ellipses with
+// w + h up to 509. Larger ones are traced a second time for the outline.
 inline constexpr std::size_t KeptPoints = 2048;
 
-// The trace's plot routine: records each point's x as the right edge of its row, as emFill
-// does, and keeps the point for the outline while there is room. The cursor travels with the
-// copy that the step loop runs, so it costs no memory round trip per point.
-//
-// The edge of a row is the largest x recorded for it, the entry's old value included. The
-// points of a row mostly come one after the other, so the largest x of the current row is kept
-// in a register and stored at every point; the entry is read only where a new row begins. Were
-// it read at every point, each step would wait for the store of the step before.
-struct RecordAndKeep {
+// At most this many points are plotted: every arc walks its major coordinate one way through
+// the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and
+// the closing plots add at most five.
+inline std::size_t MostPlots(const EllipseGeometry& g) {
+    return 4 * (static_cast<std::size_t>(g.w) + static_cast<std::size_t>(g.h)) + 9;
+}
+
+// Keeps every traced point. The cursor travels with the copy that the step loop runs, so a
+// point costs one store.
+struct KeepPoints {
+    EllipsePoint* next;
+    void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
+};
+
+// Records each point's x as the right edge of its row, as emFill does: the largest x recorded
+// for the row, the entry's old value included. The points of a row mostly come one after the
+// other, so the largest x of the current row is kept in a register and stored at every point;
+// the entry is read only where a new row begins. Were it read at every point, each point would
+// wait for the store of the point before.
+struct RecordEdges {
     static constexpr std::int32_t Lowest = INT32_MIN;
 
     std::int32_t* edges;
     std::int32_t h;
-    EllipsePoint* next;
-    EllipsePoint* end;
     std::int32_t row = INT32_MIN; // y of the last point; no point lies on this row
     std::int32_t rowMax = Lowest;
 
@@ -69,7 +81,6 @@ struct RecordAndKeep {
         rowMax = std::max(std::max(recorded, x), sameRow ? rowMax : Lowest);
         *entry = rowMax;
         row = y;
-        if (next != end) *next++ = {x, y};
     }
 };
 
@@ -77,23 +88,36 @@ struct RecordAndKeep {
 // preset to NoEdge; it ends with the right edges of the rows, as after emFill. Returns false,
 // having filled nothing and outlined only what was traced, when the trace lost the curve (see
 // DrawEllipse): then too the writes are those of emFill and then emSet.
+//
+// The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
+// the loop short. An ellipse with more points than are kept records its edges in the loop and
+// is traced again for the outline, which plots the same points.
 template <std::size_t Capacity = KeptPoints, FillOutlineWriter Writer>
-bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, Writer& writer) {
-    EllipsePoint kept[Capacity];
-    RecordAndKeep record{edges, g.h, kept, kept + Capacity};
-    const bool complete = ellipse_trace::TraceEllipse(g, record);
-    if (complete) {
-        ForEachSpan(edges, g.h, [&](std::int32_t i, std::int32_t left, std::int32_t right) {
-            writer.Span(g.h - i, left, std::max(left, right));
+bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer& writer) {
+    // Copies in registers: a pixel store may alias anything, so a writer reached through a
+    // reference would be read again after every pixel.
+    const Writer w = writer;
+    const std::int32_t h = g.h;
+    auto fill = [w, edges, h] {
+        ForEachSpan(edges, h, [w, h](std::int32_t i, std::int32_t left, std::int32_t right) {
+            w.Span(h - i, left, std::max(left, right));
         });
+    };
+    if (MostPlots(g) <= Capacity) {
+        EllipsePoint kept[Capacity];
+        KeepPoints keep{kept};
+        const bool complete = ellipse_trace::TraceEllipse(g, keep);
+        RecordEdges record{edges, g.h};
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
+        if (complete) fill();
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
+        return complete;
     }
-    if (record.next != record.end) {
-        for (const EllipsePoint* p = kept; p != record.next; ++p) writer.Plot(p->x, p->y);
-    } else {
-        // The buffer ran full (or exactly full): the same trace once more gives the same points.
-        auto outline = [&writer](std::int32_t x, std::int32_t y) { writer.Plot(x, y); };
-        ellipse_trace::TraceEllipse(g, outline);
-    }
+    RecordEdges record{edges, g.h};
+    const bool complete = ellipse_trace::TraceEllipse(g, record);
+    if (complete) fill();
+    auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
+    ellipse_trace::TraceEllipse(g, outline);
     return complete;
 }
 
