@@ -195,6 +195,15 @@ inline Box MakeBox(const EllipseGeometry& g) {
     return {g.w, g.h, MakeShadow(g)};
 }
 
+// Stops the compiler from regrouping a sum across this point; costs no instruction.
+inline void KeepGrouping(std::int64_t& v) {
+#if defined(__GNUC__)
+    __asm__("" : "+r"(v));
+#else
+    (void)v;
+#endif
+}
+
 // A plot routine that can be copied back is run from a local copy, which may keep a cursor of
 // its own; any other (a closure) is called in place.
 template <class Plot>
@@ -233,7 +242,11 @@ inline bool RunSteps(Plot& plotRoutine, ArcState& st, std::int32_t& xRef, std::i
         }
         major += arc.majorStep;
         minor += arc.minorStep * static_cast<std::int32_t>(diagonal & 1);
-        D += U + (V & diagonal);
+        // D + U does not wait for the decision; adding it first leaves two operations between
+        // one step's D and the next (the barrier keeps the compiler from regrouping the sum).
+        std::int64_t straight = D + U;
+        KeepGrouping(straight);
+        D = straight + (V & diagonal);
         V += sv + (dv & diagonal);
         U += su + (du & diagonal);
     }
