@@ -2,13 +2,13 @@
 
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
+#include "fill_outline.h"
 #include "platform/core/exceptions.h"
 #include "plot_routines.h"
 #include "span_fill.h"
 #include "thin_ellipse.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -42,14 +42,13 @@ constexpr RowRoutine RowRoutines[4] = {
     &DrawByRows<RecordEdge>,
 };
 
+void ResetEdges(std::int32_t* edges, std::int32_t h) {
+    std::fill_n(edges, 2 * static_cast<std::size_t>(h) + 1, NoEdge);
+}
+
 void FillSpans(const PlotContext& c) {
     ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
-        std::uint8_t* row = c.rows[c.cy + c.h - i] + c.cx;
-        if (right < left) {
-            row[left] = c.colour;
-        } else {
-            std::memset(row + left, c.colour, static_cast<std::size_t>(right - left) + 1);
-        }
+        SetRowSpan(c.rows, c.cx, c.cy, c.h - i, left, std::max(left, right), c.colour);
     });
 }
 
@@ -76,10 +75,27 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     } else if (!PlotRoutines[mode](g, context)) {
         // Never seen above the bound of TraceLosesTip. Should it happen, the whole shape is drawn
         // over what the trace plotted, from an edge table as the caller gave it.
-        if (mode >= emEdges) std::fill_n(edges, 2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+        if (mode >= emEdges) ResetEdges(edges, g.h);
         RowRoutines[mode](g, context);
     }
     if (mode == emFill) FillSpans(context);
+    return EllipseDrawn;
+}
+
+std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
+                               std::int32_t cy, std::int32_t fillColour, std::int32_t outlineColour,
+                               std::int32_t* edges) {
+    if (b > a) return EllipseRefused;
+    if (edges == nullptr) throw Exception("DrawFilledEllipse: the fill needs an edge table");
+    const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
+    RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
+                               static_cast<std::uint8_t>(outlineColour)};
+    if (thin_ellipse::TraceLosesTip(a, b, g)) {
+        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
+    } else if (!fill_outline::FillAndOutline(g, edges, writer)) {
+        ResetEdges(edges, g.h); // as in DrawEllipse
+        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
+    }
     return EllipseDrawn;
 }
 

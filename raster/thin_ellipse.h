@@ -19,6 +19,8 @@
 #pragma once
 
 #include "ellipse_setup.h"
+#include "plot_routines.h"
+#include "span_fill.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -139,6 +141,26 @@ template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot)
         for (int i = 0; i < 4; ++i) chord[i] = chord[i + 1], present[i] = present[i + 1];
         load(4, y - 3);
     }
+}
+
+// The fill and then the outline by rows through a writer of fill_outline.h: the pixels of
+// DrawEllipse in emFill and then in emSet for this path, and the same edge table. A writer only
+// sets pixels, so the few pixels that Single plots alone go out as pairs: their mirrors are on
+// the outline as well, and are set again to the same colour.
+template <class Writer>
+void FillAndOutlineByRows(const EllipseGeometry& g, std::int32_t* edges, const Writer& writer) {
+    RecordEdge record(edges, g.h);
+    DrawThinEllipse(g, record);
+    const std::int32_t h = g.h;
+    ForEachSpan(edges, h, [&writer, h](std::int32_t i, std::int32_t left, std::int32_t right) {
+        writer.Span(h - i, left, std::max(left, right));
+    });
+    struct WriterPlot {
+        const Writer& w;
+        void operator()(std::int32_t x, std::int32_t y) const { w.Plot(x, y); }
+        void Single(std::int32_t x, std::int32_t y) const { w.Plot(x, y); }
+    } plot{writer};
+    DrawThinEllipse(g, plot);
 }
 
 } // namespace thin_ellipse
