@@ -19,11 +19,13 @@
 #pragma once
 
 #include "ellipse_setup.h"
+#include "ellipse_trace.h"
 #include "plot_routines.h"
 #include "span_fill.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace thin_ellipse {
 
@@ -77,9 +79,14 @@ inline RowSpan JoinSpan(const RowSpan* above, const RowSpan& row, const RowSpan*
     return {row.left - left, row.right + right};
 }
 
-template <class Plot> void PlotRun(Plot& plot, std::int64_t from, std::int64_t to, std::int64_t y) {
+// Runs from a local copy of the plot routine, as the trace's step loop does, so that the pixel
+// stores do not force it to be read again at every pixel.
+template <class Plot>
+void PlotRun(Plot& plotRoutine, std::int64_t from, std::int64_t to, std::int64_t y) {
+    ellipse_trace::LocalPlot<Plot> plot = plotRoutine;
     for (std::int64_t x = from; x <= to; ++x)
         plot(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    if constexpr (!std::is_reference_v<ellipse_trace::LocalPlot<Plot>>) plotRoutine = plot;
 }
 
 // Plots row y's share of the outline. Its pixels under both neighbouring spans, other than its
