@@ -155,13 +155,12 @@ private slots:
 
         TBitmap bitmap;
         bitmap.SetPixelFormat(pf8bit);
-        std::vector<std::uint8_t> block(LogPaletteSize(256));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-        lp->palVersion = PaletteVersion;
-        lp->palNumEntries = 256;
+        LOGPALETTE lp{};
+        lp.palVersion = PaletteVersion;
+        lp.palNumEntries = 256;
         for (int i = 0; i < 256; ++i)
-            lp->palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
-        bitmap.SetPalette(CreatePalette(lp));
+            lp.palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+        bitmap.SetPalette(CreatePalette(&lp));
         bitmap.SetSize(8, 2);
         for (int x = 0; x < 8; ++x) {
             bitmap.ScanLine(0)[x] = static_cast<std::uint8_t>(10 * x); // top row
