@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "plot_routines.h"
 #include "span_fill.h"
+#include "thin_ellipse.h"
 
 #include <algorithm>
 #include <string>
@@ -26,6 +27,24 @@ constexpr TraceRoutine PlotRoutines[4] = {
     &Trace<RecordEdge>,
     &Trace<RecordEdge>,
 };
+
+using RowRoutine = void (*)(const EllipseGeometry&, const PlotContext&);
+
+template <class Plot> void DrawByRows(const EllipseGeometry& g, const PlotContext& c) {
+    Plot plot{c};
+    thin_ellipse::DrawThinEllipse(g, plot);
+}
+
+constexpr RowRoutine RowRoutines[4] = {
+    &DrawByRows<SetPixelPair>,
+    &DrawByRows<XorPixelPair>,
+    &DrawByRows<RecordEdge>,
+    &DrawByRows<RecordEdge>,
+};
+
+void ResetEdges(std::int32_t* edges, std::int32_t h) {
+    std::fill_n(edges, 2 * static_cast<std::size_t>(h) + 1, NoEdge);
+}
 
 void FillSpans(const PlotContext& c) {
     ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
@@ -49,7 +68,16 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    if (!PlotRoutines[mode](g, context)) return EllipseTraceLost;
+    // Whether the trace would lose a tip is settled before anything is plotted, so every trace
+    // that completes plots exactly as it always has.
+    if (thin_ellipse::TraceLosesTip(a, b, g)) {
+        RowRoutines[mode](g, context);
+    } else if (!PlotRoutines[mode](g, context)) {
+        // Never seen above the bound of TraceLosesTip. Should it happen, the whole shape is drawn
+        // over what the trace plotted, from an edge table as the caller gave it.
+        if (mode >= emEdges) ResetEdges(edges, g.h);
+        RowRoutines[mode](g, context);
+    }
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
 }
@@ -62,7 +90,13 @@ std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, 
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
                                static_cast<std::uint8_t>(outlineColour)};
-    return fill_outline::FillAndOutline(g, edges, writer) ? EllipseDrawn : EllipseTraceLost;
+    if (thin_ellipse::TraceLosesTip(a, b, g)) {
+        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
+    } else if (!fill_outline::FillAndOutline(g, edges, writer)) {
+        ResetEdges(edges, g.h); // as in DrawEllipse
+        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
+    }
+    return EllipseDrawn;
 }
 
 EllipseExtent MeasureEllipse(double a, double b, double angle) {
