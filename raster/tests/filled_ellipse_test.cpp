@@ -167,7 +167,7 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheRowsAreDra
         if (n % 5 == 0) b = std::round(b);
         if (n % 97 == 0) b = a * 1.01;
         const double angle =
-            n % 4 == 0 ? DemoAngle(static_cast<int>(unit(random) * 180)) : -20 + 40 * unit(random);
+            n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180)) : -20 + 40 * unit(random);
         const Ellipse e{a, b, angle};
         Pair pair(SideFor(e));
         Outcome outcome;
