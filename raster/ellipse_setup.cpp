@@ -1,6 +1,6 @@
 #include "ellipse_setup.h"
 
-#include "platform/core/fpu.h"
+#include "fpu/fpu.h"
 
 #include <algorithm>
 #include <cfenv>
