@@ -35,17 +35,20 @@ void Apply(const CallerEnvironment& c) {
     if (c.traps != 0) feenableexcept(c.traps);
 }
 
+// Modes and flags of both units: the x87 control word and exception flags, and MXCSR.
 struct Snapshot {
     fpu_control_t cw;
+    unsigned x87Flags;
     unsigned mxcsr;
-    int flags;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 Snapshot Take() {
     Snapshot s{};
     _FPU_GETCW(s.cw);
+    unsigned short status;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    s.x87Flags = status & 0x3Fu;
     __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-    s.flags = std::fetestexcept(FE_ALL_EXCEPT);
     return s;
 }
 
