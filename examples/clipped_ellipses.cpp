@@ -38,12 +38,22 @@ int main(int argc, char** argv) {
     // Across the right edge, and a thin one across the bottom edge.
     ovantra::FillOutlined(image, {236, 92, 52, 22, -1.1}, 3, 4);
     ovantra::Outline(image, {120, 150, 90, 6, 0.12}, 6);
-    // Wholly inside, XOR-ed over the others.
-    ovantra::OutlineXor(image, {130, 70, 40, 40, 0}, 7);
-    // A = 100,000: only the short arc that passes through the image costs pixels.
-    ovantra::Outline(image, {-20000, 100040, 100000, 60000, 0.2}, 5);
+    // Wholly inside.
+    ovantra::Outline(image, {112, 58, 40, 40, 0}, 7);
+    // a = 100,000: the end of its major axis pokes into the image from the left; only the
+    // pixels of that arc are written.
+    ovantra::Outline(image, {-97807, 19947, 100000, 3000, 0.2}, 5);
     // Wholly outside: nothing to draw.
     ovantra::Fill(image, {-500, -500, 30, 20, 0}, 6);
+
+    // An XOR outline drawn twice leaves the image as it was.
+    const std::vector<std::uint8_t> before = pixels;
+    ovantra::OutlineXor(image, {200, 20, 60, 15, 2.0}, 0x5A);
+    ovantra::OutlineXor(image, {200, 20, 60, 15, 2.0}, 0x5A);
+    if (pixels != before) {
+        std::cerr << "XOR twice did not restore the image\n";
+        return 1;
+    }
 
     std::size_t drawn = 0;
     for (std::uint8_t p : pixels) drawn += p != 0;
