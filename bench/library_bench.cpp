@@ -1,6 +1,6 @@
 // The library's checked, clipped drawing against the raw routine: the demo press's ellipses
-// through FillOutlined and through the raw pair, single outlines and fills by size, and a
-// huge ellipse of which a short arc shows in a 1000 x 1000 image.
+// through FillOutlined, through the raw pair of calls and through the raw single call, single
+// outlines and fills by size, and a huge ellipse of which a short arc shows in a 1000 x 1000 image.
 #include "bench/press_fixture.h"
 #include "raster/ellipse_setup.h"
 #include "raster/plot_ellipse.h"
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -29,7 +30,27 @@ ovantra::Ellipse InImage(const PressEllipse& e) {
     return {e.cx, PressSide - 1 - e.cy, e.a, e.b, e.angle};
 }
 
+// The raw routine's pair of calls: a fill, then an outline.
+void DrawRawPair(RowTable rows, const PressEllipse& e, std::int32_t* edges) {
+    std::fill_n(edges, PressSide, NoEdge);
+    DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, e.colour, emFill, edges);
+    DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, 255 - e.colour, emSet, nullptr);
+}
+
 void BM_RawPair(benchmark::State& state) {
+    const std::vector<PressEllipse> ellipses = FirstPressEllipses();
+    RowBitmap bitmap(PressSide, PressSide);
+    std::int32_t edges[PressSide];
+    for (auto _ : state) {
+        for (const PressEllipse& e : ellipses) DrawRawPair(bitmap.Rows(), e, edges);
+        benchmark::DoNotOptimize(bitmap.Rows()[0]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RawPair);
+
+// The raw routine's single call for both, on which FillOutlined is built.
+void BM_RawFilled(benchmark::State& state) {
     const std::vector<PressEllipse> ellipses = FirstPressEllipses();
     RowBitmap bitmap(PressSide, PressSide);
     std::int32_t edges[PressSide];
@@ -39,14 +60,14 @@ void BM_RawPair(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RawPair);
+BENCHMARK(BM_RawFilled);
 
 void BM_FillOutlined(benchmark::State& state) {
     const std::vector<PressEllipse> ellipses = FirstPressEllipses();
     RowBitmap bitmap(PressSide, PressSide), raw(PressSide, PressSide);
     std::int32_t edges[PressSide];
     for (const PressEllipse& e : ellipses) {
-        DrawPressEllipse(raw.Rows(), e, edges, nullptr);
+        DrawRawPair(raw.Rows(), e, edges);
         ovantra::FillOutlined(AsImage(bitmap), InImage(e), static_cast<std::uint8_t>(e.colour),
                               static_cast<std::uint8_t>(255 - e.colour));
     }
