@@ -122,7 +122,8 @@ struct Shadow {
 
 // The double-precision start values lie within E0 units of the x87 ones: each is a sum of
 // products whose magnitudes add up to at most 2T (below), evaluated with at most nine roundings
-// of 2^-53 relative, which is under 9 * 2^-53 * 2T <= 2^-52.5 Mag, about 2^7.5 units.
+// of 2^-53 relative, an error under 9 * 2^-53 * 2T = 2.25 * 2^-53 Mag, or 300 units; the x87
+// values' own roundings and the rounding to an integer add less than one unit.
 inline constexpr std::int64_t ShadowStartError = 2048;
 
 // A tie beyond every |D| the shadow can hold: each step is decided by the x87 values. Taken for
@@ -193,7 +194,8 @@ ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoi
 }
 
 // The decision where the shadow cannot tell: brings the x87 values up to date, decides by them
-// and restarts the shadow from them. Rare: it needs |D| within about 2^-40 of the values' size.
+// and restarts the shadow from them. Rare: for the demo's sizes it needs |D| within about 2^-40
+// of Mag.
 template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
     if (!st.exactKnown) {
         st.exact = StartArc<K>(*st.g, st.start);

@@ -23,11 +23,11 @@
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
 #include "plot_ellipse.h"
+#include "plot_routines.h"
 #include "raster.h"
 #include "span_fill.h"
 
 #include <algorithm>
-#include <climits>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -58,33 +58,6 @@ struct KeepPoints {
     void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
 };
 
-// Records each point's x as the right edge of its row, as emFill does: the largest x recorded
-// for the row, the entry's old value included. The points of a row mostly come one after the
-// other, so the largest x of the current row is kept in a register and stored at every point;
-// the entry is read only where a new row begins. Were it read at every point, each point would
-// wait for the store of the point before.
-struct RecordEdges {
-    static constexpr std::int32_t Lowest = INT32_MIN;
-
-    std::int32_t* edges;
-    std::int32_t h;
-    std::int32_t row = INT32_MIN; // y of the last point; no point lies on this row
-    std::int32_t rowMax = Lowest;
-
-    void operator()(std::int32_t x, std::int32_t y) {
-        std::int32_t* const entry = edges + (h - y);
-        const bool sameRow = y == row;
-        // Selected by arithmetic, not by a branch, which would follow the trace's decisions.
-        const auto a = reinterpret_cast<std::uintptr_t>(entry);
-        const auto b = reinterpret_cast<std::uintptr_t>(&Lowest);
-        const std::int32_t recorded = *reinterpret_cast<const std::int32_t*>(
-            a ^ ((a ^ b) & -static_cast<std::uintptr_t>(sameRow)));
-        rowMax = std::max(std::max(recorded, x), sameRow ? rowMax : Lowest);
-        *entry = rowMax;
-        row = y;
-    }
-};
-
 // Fills and outlines the ellipse of g through writer. edges must hold at least 2h + 1 entries
 // preset to NoEdge; it ends with the right edges of the rows, as after emFill. Returns false,
 // having filled nothing and outlined only what was traced, when the trace lost the curve (see
@@ -108,13 +81,13 @@ bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer&
         EllipsePoint kept[Capacity];
         KeepPoints keep{kept};
         const bool complete = PlotEllipse(g, keep);
-        RecordEdges record{edges, g.h};
+        RecordEdge record(edges, g.h);
         for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
         if (complete) fill();
         for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
         return complete;
     }
-    RecordEdges record{edges, g.h};
+    RecordEdge record(edges, g.h);
     const bool complete = PlotEllipse(g, record);
     if (complete) fill();
     auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };

@@ -3,6 +3,8 @@
 
 #include "raster.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -33,13 +35,37 @@ struct XorPixelPair {
     }
 };
 
-// Keeps the rightmost x of the traced half for the point's row; entry k is row y = h - k.
+// Keeps the rightmost x of the traced half for the point's row; entry k is row y = h - k: the
+// largest x recorded for the row, the entry's old value included.
+//
+// The points of a row mostly come one after the other, so the largest x of the current row is
+// kept in a register and stored at every point; the entry is read only where a new row begins.
+// Were it read at every point, each point would wait for the store of the point before, and a
+// branch on the comparison would follow the trace's decisions and mispredict as often.
 struct RecordEdge {
-    PlotContext c;
-    void operator()(std::int32_t x, std::int32_t y) const {
-        std::int32_t& edge = c.edges[c.h - y];
-        if (x >= edge) edge = x;
+    static constexpr std::int32_t Lowest = INT32_MIN;
+
+    explicit RecordEdge(const PlotContext& c) : RecordEdge(c.edges, c.h) {}
+    RecordEdge(std::int32_t* edgeTable, std::int32_t halfHeight)
+        : edges(edgeTable), h(halfHeight) {}
+
+    void operator()(std::int32_t x, std::int32_t y) {
+        std::int32_t* const entry = edges + (h - y);
+        const bool sameRow = y == row;
+        // Selected by arithmetic, not by a branch.
+        const auto a = reinterpret_cast<std::uintptr_t>(entry);
+        const auto b = reinterpret_cast<std::uintptr_t>(&Lowest);
+        const std::int32_t recorded = *reinterpret_cast<const std::int32_t*>(
+            a ^ ((a ^ b) & -static_cast<std::uintptr_t>(sameRow)));
+        rowMax = std::max(std::max(recorded, x), sameRow ? rowMax : Lowest);
+        *entry = rowMax;
+        row = y;
     }
+
+    std::int32_t* edges;
+    std::int32_t h;
+    std::int32_t row = INT32_MIN; // y of the last point; no point lies on this row
+    std::int32_t rowMax = Lowest;
 };
 
 // Sets row cy + y from column cx + left to cx + right inclusive (left <= right) as one run of

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "file_output.h"
 
+#include "raster/bitmap_size.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Bitmaps are sized as the image component sizes them: width up to a multiple of 8, height up
-// to an even number, so that the rows form one unpadded block.
-std::int64_t RoundWidth(std::int64_t w) {
-    return (w + 7) & ~std::int64_t{7};
-}
-std::int64_t RoundHeight(std::int64_t h) {
-    return (h + 1) & ~std::int64_t{1};
-}
 
 struct Placement {
     std::int64_t width;
@@ -33,14 +25,14 @@ struct Placement {
 Placement Place(const EllipseOptions& o, const EllipseExtent& e) {
     Placement p{};
     if (o.size) {
-        p.width = RoundWidth(o.size->width);
-        p.height = RoundHeight(o.size->height);
+        p.width = RoundBitmapWidth(o.size->width);
+        p.height = RoundBitmapHeight(o.size->height);
     } else if (o.centre) {
-        p.width = RoundWidth(std::int64_t{o.centre->x} + e.halfWidth + 1);
-        p.height = RoundHeight(std::int64_t{o.centre->y} + e.halfHeight + 1);
+        p.width = RoundBitmapWidth(std::int64_t{o.centre->x} + e.halfWidth + 1);
+        p.height = RoundBitmapHeight(std::int64_t{o.centre->y} + e.halfHeight + 1);
     } else {
-        p.width = RoundWidth(2 * std::int64_t{e.halfWidth} + 1);
-        p.height = RoundHeight(2 * std::int64_t{e.halfHeight} + 1);
+        p.width = RoundBitmapWidth(2 * std::int64_t{e.halfWidth} + 1);
+        p.height = RoundBitmapHeight(2 * std::int64_t{e.halfHeight} + 1);
     }
     p.cx = o.centre ? o.centre->x : p.width / 2;
     p.cy = o.centre ? o.centre->y : p.height / 2;

@@ -1,16 +1,15 @@
 #include "ximage/ximage3.h"
 
 #include "platform/core/dialogs.h"
+#include "raster/bitmap_size.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <new>
 #include <string>
 
 namespace {
 constexpr int PaletteEntries = 256;
-// A row table before the first ResizeBmp: room for 4 row pointers, all null.
+// A row table before the bitmap's rows are first tabled: room for 4 row pointers, all null.
 constexpr std::size_t PlaceholderEntries = 4;
 
 // Opened files close on every way out, exceptions included.
@@ -18,10 +17,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 } // namespace
-
-void TXImage3::PaletteBlockDeleter::operator()(LOGPALETTE* p) const {
-    ::operator delete(static_cast<void*>(p));
-}
 
 TXImage3::TXImage3(TComponent* owner) : TXImage3(owner, XImageDefaultBmpCount) {}
 
@@ -37,10 +32,8 @@ TXImage3::TXImage3(TComponent* owner, int count) : TImage(owner) {
         bitmaps_.back()->SetPixelFormat(pf8bit);
         rowTables_.emplace_back(PlaceholderEntries, nullptr);
 
-        // The block has room for 256 entries behind the header; its first palette is black.
-        void* raw = ::operator new(LogPaletteSize(PaletteEntries));
-        std::memset(raw, 0, LogPaletteSize(PaletteEntries));
-        palettes_.emplace_back(static_cast<LOGPALETTE*>(raw));
+        // The first palette is black: the block starts zeroed.
+        palettes_.push_back(std::make_unique<LOGPALETTE>());
         palettes_.back()->palVersion = PaletteVersion;
         palettes_.back()->palNumEntries = PaletteEntries;
 
@@ -58,6 +51,9 @@ TXImage3::TXImage3(TComponent* owner, int count) : TImage(owner) {
         LogPal = logPalArray_.data();
         Rows = rowsArray_.data();
     }
+    // Drawing code writes through the row tables, so they move with the pixels.
+    for (int i = 0; i < count; ++i)
+        bitmaps_[static_cast<std::size_t>(i)]->SetRowsMovedListener([this, i] { TableRows(i); });
 }
 
 TXImage3::~TXImage3() {
@@ -82,40 +78,40 @@ void TXImage3::CheckIndex(int index) const {
 
 void TXImage3::ResizeBmp(int index, int width, int height) {
     CheckIndex(index);
-    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
-        throw EInvalidGraphicOperation("Invalid bitmap size " + std::to_string(width) + " x " +
-                                       std::to_string(height));
-    const int w = (width + 7) & ~7;
-    const int h = (height + 1) & ~1;
+    TBitmap::CheckSize(width, height); // also keeps the rounding below within int
     TBitmap* bmp = bitmaps_[static_cast<std::size_t>(index)].get();
     // One step for both sides: no oversized intermediate block, and a rejected size leaves the
     // bitmap as it was.
-    bmp->SetSize(w, h);
-
-    const int rows = bmp->Height();
-    std::vector<std::uint8_t*> table(static_cast<std::size_t>(std::max(rows, 1)), nullptr);
-    for (int i = 0; i < rows; ++i) table[static_cast<std::size_t>(i)] = bmp->ScanLine(rows - 1 - i);
-    SetRowTable(index, std::move(table));
+    bmp->SetSize(static_cast<int>(RoundBitmapWidth(width)),
+                 static_cast<int>(RoundBitmapHeight(height)));
+    // Also when the size has not changed, and the pixels have not moved.
+    TableRows(index);
 }
 
-void TXImage3::SetRowTable(int index, std::vector<std::uint8_t*> table) {
+void TXImage3::TableRows(int index) {
     const auto i = static_cast<std::size_t>(index);
-    rowTables_[i] = std::move(table);
-    rowsArray_[i] = rowTables_[i].data();
+    TBitmap* bmp = bitmaps_[i].get();
+    const int rows = bmp->Height();
+    std::vector<std::uint8_t*>& table = rowTables_[i];
+    // A table of the same length is rewritten where it is; an empty bitmap keeps one null entry,
+    // so that Rows[index] is never null.
+    table.assign(static_cast<std::size_t>(std::max(rows, 1)), nullptr);
+    for (int r = 0; r < rows; ++r) table[static_cast<std::size_t>(r)] = bmp->ScanLine(rows - 1 - r);
+    rowsArray_[i] = table.data();
 }
 
 void TXImage3::AssignPalette(int index) {
     CheckIndex(index);
     LOGPALETTE* block = palettes_[static_cast<std::size_t>(index)].get();
-    PALETTEENTRY* entries = block->palPalEntry;
     for (int i = 0; i < PaletteEntries; ++i) {
-        entries[i].peRed = PalData[4 * i];
-        entries[i].peGreen = PalData[4 * i + 1];
-        entries[i].peBlue = PalData[4 * i + 2];
-        entries[i].peFlags = 0;
+        block->palPalEntry[i].peRed = PalData[4 * i];
+        block->palPalEntry[i].peGreen = PalData[4 * i + 1];
+        block->palPalEntry[i].peBlue = PalData[4 * i + 2];
+        block->palPalEntry[i].peFlags = 0;
     }
     HPALETTE palette = CreatePalette(block);
     if (palette == nullptr) throw EOutOfResources();
+    // The bitmap makes its pixel block anew, and its listener tables the new rows.
     bitmaps_[static_cast<std::size_t>(index)]->SetPalette(palette);
 }
 
@@ -150,14 +146,14 @@ void TXImage3::SetFontAngle(TCanvas* canvas, int angle) {
     font->SetHandle(rotated);
 }
 
-void Register() {
-    RegisterComponents("Samples", {ComponentClassOf<TXImage3>("TXImage3")});
+TComponentClass XImage3Class() {
+    return ComponentClassOf<TXImage3>("TXImage3");
 }
 
-namespace {
-// Form descriptions name the class; make it known to their readers.
-[[maybe_unused]] const bool registered = [] {
-    RegisterComponentClass<TXImage3>("TXImage3");
-    return true;
-}();
-} // namespace
+void RegisterXImage3Class() {
+    RegisterComponentClass(XImage3Class());
+}
+
+void Register() {
+    RegisterComponents("Samples", {XImage3Class()});
+}

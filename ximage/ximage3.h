@@ -34,8 +34,7 @@ public:
     void ResizeBmp(int index, int width, int height);
 
     // Gives bitmap index a new palette made from PalData (spare bytes ignored). The bitmap's
-    // pixel storage is made anew: run ResizeBmp before using Rows[index] again. Throws
-    // EListError for a bad index.
+    // pixels move to a new block and keep their indices. Throws EListError for a bad index.
     void AssignPalette(int index);
 
     // Lets the user pick a palette file and reads up to 1024 bytes of it into PalData, byte for
@@ -54,6 +53,12 @@ public:
     std::string PalFileName;
     // BmpCount bitmaps, their logical palette blocks (1028 bytes: 256 entries) and row tables.
     // The arrays and what they point to belong to the component; null when BmpCount is 0.
+    //
+    // Rows[i] holds a placeholder without valid entries until bitmap i is first sized or given
+    // a palette. From then on it has one entry per row of Bmp[i] and follows the pixels
+    // whenever they move, whatever moves them (AssignPalette, ResizeBmp, or a size, palette or
+    // format set on Bmp[i] directly). While the height stays the same, the table stays where it
+    // is, so a copy of Rows[i] stays valid too.
     TBitmap** Bmp = nullptr;
     LOGPALETTE** LogPal = nullptr;
     RowTable* Rows = nullptr;
@@ -61,21 +66,25 @@ public:
     std::uint8_t PalData[PalDataSize] = {};
 
 private:
-    struct PaletteBlockDeleter {
-        void operator()(LOGPALETTE* p) const;
-    };
-    using PaletteBlock = std::unique_ptr<LOGPALETTE, PaletteBlockDeleter>;
-
     void CheckIndex(int index) const;
-    void SetRowTable(int index, std::vector<std::uint8_t*> table);
+    // Points Rows[index] at the rows of Bmp[index] as they lie now.
+    void TableRows(int index);
 
     std::vector<std::unique_ptr<TBitmap>> bitmaps_;
-    std::vector<PaletteBlock> palettes_;
+    std::vector<std::unique_ptr<LOGPALETTE>> palettes_;
     std::vector<std::vector<std::uint8_t*>> rowTables_;
     std::vector<TBitmap*> bmpArray_;
     std::vector<LOGPALETTE*> logPalArray_;
     std::vector<RowTable> rowsArray_;
 };
+
+// The class as the registry and a design environment see it: "TXImage3", made with three
+// bitmaps.
+TComponentClass XImage3Class();
+
+// Makes TXImage3 known by name to readers of form descriptions (RegisterComponentClass). A form
+// that lists the class among its own published classes, as the demo's does, needs no call.
+void RegisterXImage3Class();
 
 // Offers TXImage3 to the design environment on the page "Samples".
 void Register();

@@ -1,19 +1,10 @@
 #include "press.h"
 
+#include "degrees.h"
 #include "random.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-double DegreesToAngle(std::int32_t degrees) {
-    // 1/180 rounded to the extended format: significand 0xB60B60B60B60B60B.
-    constexpr long double OneOver180 = 0xB.60B60B60B60B60Bp-11L;
-    const long double p = static_cast<long double>(static_cast<double>(degrees)) *
-                          static_cast<long double>(std::numbers::pi);
-    const long double q = p * OneOver180;
-    return static_cast<double>(q);
-}
 
 PressEllipse NextPressEllipse() {
     PressEllipse e{};

@@ -23,10 +23,6 @@ struct PressEllipse {
     std::int32_t colour;  // fill index 1 ... 254; the outline uses 255 - colour
 };
 
-// d * pi / 180 as the demo computes it: d * pi and the product with 1/180 in extended
-// precision, the result rounded once to a double.
-double DegreesToAngle(std::int32_t degrees);
-
 // Makes the next six draws of the generator.
 PressEllipse NextPressEllipse();
 

@@ -61,7 +61,7 @@ bool RawEdgesServe(const EllipseGeometry& g) {
 void DrawFillInside(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
                     std::uint8_t colour) {
     detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
-    const RecordEdge record{PlotContext{nullptr, 0, 0, 0, edges.Data(), g.h}};
+    RecordEdge record(edges.Data(), g.h);
     if (!PlotEllipse(g, record)) return;
     std::uint8_t* const centre = Centre(image, e);
     const std::ptrdiff_t stride = image.stride;

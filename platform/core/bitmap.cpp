@@ -10,13 +10,6 @@ std::int64_t StrideFor(int width) {
     return (std::int64_t{width} + 3) & ~std::int64_t{3};
 }
 
-void CheckSize(int width, int height) {
-    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
-        StrideFor(width) * height > MaxBitmapBytes)
-        throw EInvalidGraphicOperation("Invalid bitmap size " + std::to_string(width) + " x " +
-                                       std::to_string(height));
-}
-
 // Until a palette is assigned, index i shows as grey level i.
 void LoadGreyTable(std::uint32_t (&colours)[256]) {
     for (std::uint32_t i = 0; i < 256; ++i) colours[i] = 0xFF000000u | i << 16 | i << 8 | i;
@@ -29,6 +22,13 @@ TBitmap::TBitmap() {
 
 TBitmap::~TBitmap() {
     if (palette_ != nullptr) DeleteObject(palette_);
+}
+
+void TBitmap::CheckSize(int width, int height) {
+    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide ||
+        StrideFor(width) * height > MaxBytes)
+        throw EInvalidGraphicOperation("Invalid bitmap size " + std::to_string(width) + " x " +
+                                       std::to_string(height));
 }
 
 void TBitmap::SetWidth(int width) {
@@ -102,5 +102,6 @@ void TBitmap::Remake(int width, int height) {
     pixels_ = std::move(block);
     width_ = width;
     height_ = height;
+    if (rowsMoved_) rowsMoved_();
     if (OnChange) OnChange(this);
 }

@@ -1,10 +1,8 @@
 #include "platform/core/classes.h"
 
-#include "platform/core/image.h"
-#include "platform/core/stdctrls.h"
+#include "platform/core/same_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,15 +26,6 @@ TComponent* TComponent::Components(int index) const {
         throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return components_[static_cast<std::size_t>(index)];
 }
-
-namespace {
-bool SameText(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-} // namespace
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
@@ -64,10 +53,7 @@ void TComponent::Notification(TComponent* /*component*/, TOperation /*operation*
 
 namespace {
 std::map<std::string, TComponentClass>& ClassRegistry() {
-    static std::map<std::string, TComponentClass> registry{
-        {"TImage", ComponentClassOf<TImage>("TImage")},
-        {"TButton", ComponentClassOf<TButton>("TButton")},
-    };
+    static std::map<std::string, TComponentClass> registry;
     return registry;
 }
 

@@ -1,5 +1,5 @@
-// Object model of the framework stand-in: components that own components, a registry that
-// makes components by class name (the form description reader needs it), and the hand-over of
+// The framework's object model: components that own components, a registry that makes
+// components by class name (the form description reader needs it), and the hand-over of
 // component classes to a design environment.
 #pragma once
 
@@ -54,8 +54,8 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     // Throws EListError outside 0 ... ComponentCount() - 1.
     TComponent* Components(int index) const;
-    // The owned component of that name (case-insensitive, as the framework compares names);
-    // null when there is none or name is empty.
+    // The owned component of that name (compared by SameText); null when there is none or
+    // name is empty.
     TComponent* FindComponent(const std::string& name) const;
 
     // Moves a component into or out of this component's list; the component's Owner follows.
@@ -90,8 +90,9 @@ template <class T> TComponentClass ComponentClassOf(const std::string& name) {
     return TComponentClass{name, [](TComponent* owner) -> TComponent* { return new T(owner); }};
 }
 
-// Class registry for readers of form descriptions. TImage and TButton are known from the start;
-// registering a name again replaces its factory.
+// Class registry for readers of form descriptions. It starts empty: each class is registered
+// explicitly (RegisterStandardClasses for the framework's own controls); registering a name
+// again replaces its factory.
 void RegisterComponentClass(const TComponentClass& componentClass);
 void RegisterComponentClass(const std::string& name, TComponentFactory factory);
 template <class T> void RegisterComponentClass(const std::string& name) {

@@ -21,6 +21,9 @@ public:
     virtual void ParentChanged(TControl& /*control*/) {}
     // The control's picture changed (an image's canvas was drawn on); repaint.
     virtual void Invalidate(TControl& /*control*/) {}
+    // Something of the control's look that the model keeps beyond bounds, visibility and
+    // caption changed (a form's border, colour or font).
+    virtual void AppearanceChanged(TControl& /*control*/) {}
 };
 
 class TWinControl;

@@ -66,7 +66,6 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
     if (lp == nullptr || lp->palVersion != PaletteVersion || lp->palNumEntries == 0 ||
         lp->palNumEntries > MaxPaletteEntries)
         return nullptr;
-    // The entries run on past the declared one-element array, within the caller's block.
     const PALETTEENTRY* first = lp->palPalEntry;
     PaletteObject palette{std::vector<PALETTEENTRY>(first, first + lp->palNumEntries)};
     return reinterpret_cast<HPALETTE>(Insert(std::move(palette)));

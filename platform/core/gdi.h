@@ -1,6 +1,7 @@
-// The graphics device interface's palette and font objects: records in the platform's binary
-// layouts, and opaque handles to objects that the interface keeps in its own table. A handle is
-// only ever looked up in that table, so a stale or foreign handle yields an error result.
+// Palette and font objects behind opaque handles: the records that describe them, in fixed binary
+// layouts (a 1028-byte logical palette, a 60-byte font description), and the objects themselves,
+// kept in a table of this module's own. A handle is only ever looked up in that table, so a
+// stale or foreign handle yields an error result instead of undefined behaviour.
 #pragma once
 
 #include <cstddef>
@@ -25,21 +26,18 @@ struct PALETTEENTRY {
     BYTE peFlags;
 };
 
-// Header of a logical palette; palNumEntries entries follow the header in the same block.
-struct LOGPALETTE {
-    WORD palVersion;
-    WORD palNumEntries;
-    PALETTEENTRY palPalEntry[1];
-};
-
 inline constexpr WORD PaletteVersion = 0x300;
 inline constexpr int MaxPaletteEntries = 256;
 
-// Bytes of a logical palette block with the given number of entries.
-constexpr std::size_t LogPaletteSize(std::size_t entries) {
-    return offsetof(LOGPALETTE, palPalEntry) + entries * sizeof(PALETTEENTRY);
-}
-static_assert(LogPaletteSize(256) == 1028);
+// A logical palette: the header and room for the most entries a palette can have, of which the
+// first palNumEntries are used. 1028 bytes: a 4-byte header and 256 entries of 4 bytes.
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[MaxPaletteEntries];
+};
+static_assert(offsetof(LOGPALETTE, palPalEntry) == 4 && sizeof(LOGPALETTE) == 1028,
+              "LOGPALETTE must keep its 1028-byte layout");
 
 inline constexpr int LF_FACESIZE = 32;
 
@@ -59,7 +57,7 @@ struct LOGFONTA {
     BYTE lfPitchAndFamily;
     char lfFaceName[LF_FACESIZE];
 };
-static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA must keep the platform's 60-byte layout");
+static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA must keep its 60-byte layout");
 
 inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
@@ -99,7 +97,7 @@ bool IsFont(HGDIOBJ object);
 int LivePaletteCount();
 int LiveFontCount();
 
-// The typed handles convert to HGDIOBJ as the platform's handles do.
+// The typed handles convert to HGDIOBJ, the handle of any graphics object.
 inline HGDIOBJ ToGdiObject(HPALETTE h) {
     return reinterpret_cast<HGDIOBJ>(h);
 }

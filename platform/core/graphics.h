@@ -1,6 +1,6 @@
-// Graphics objects of the framework stand-in: fonts that own a font handle, 8-bit paletted
-// bitmaps that own a palette handle, and canvases that draw onto a 32-bit colour surface which
-// a window peer can show.
+// The framework's graphics objects: fonts that own a font handle, 8-bit paletted bitmaps that
+// own a palette handle, and canvases that draw onto a 32-bit colour surface which a window peer
+// can show.
 #pragma once
 
 #include "platform/core/classes.h"
@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Bad arguments to a graphics object (sizes, formats, handles, scan lines).
@@ -19,7 +20,7 @@ public:
     using Exception::Exception;
 };
 
-// The platform could not make a graphics object.
+// A graphics object could not be made.
 class EOutOfResources : public Exception {
 public:
     EOutOfResources() : Exception("Out of system resources") {}
@@ -89,7 +90,7 @@ public:
     void SetColor(TColor color);
 
     // Never null: builds a handle from the properties when there is none. Throws
-    // EOutOfResources when the platform cannot make one.
+    // EOutOfResources when none can be made.
     HFONT Handle();
     // Takes handle over and deletes the previous one; null drops the current handle. Throws
     // EInvalidGraphicOperation, changing nothing, when handle is not a live font.
@@ -175,10 +176,6 @@ private:
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
-// Largest bitmap side and pixel block the stand-in makes.
-inline constexpr int MaxBitmapSide = 32768;
-inline constexpr std::int64_t MaxBitmapBytes = std::int64_t{1} << 28;
-
 // An 8-bit device-independent bitmap: one block of pixels, bottom row first, each row padded to
 // a multiple of 4 bytes, and a colour table of 256 entries taken from its palette. Every bitmap
 // keeps 8-bit storage; pfDevice (the initial format) and pf8bit are the formats it accepts.
@@ -189,6 +186,11 @@ inline constexpr std::int64_t MaxBitmapBytes = std::int64_t{1} << 28;
 // nothing.
 class TBitmap : public TPersistent {
 public:
+    // The largest side and pixel block a bitmap may have: every row offset and block size then
+    // fits in an int, and no size asks for more memory than a test machine has.
+    static constexpr int MaxSide = 32768;
+    static constexpr std::int64_t MaxBytes = std::int64_t{1} << 28;
+
     TBitmap(); // 0 x 0, no palette, grey colour table
     ~TBitmap() override;
 
@@ -196,11 +198,13 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Throw EInvalidGraphicOperation, changing nothing, outside 0 ... MaxBitmapSide or when the
-    // block would exceed MaxBitmapBytes.
+    // Throw EInvalidGraphicOperation, changing nothing, unless CheckSize accepts the size.
     void SetWidth(int width);
     void SetHeight(int height);
     void SetSize(int width, int height); // one new block for both
+    // Throws EInvalidGraphicOperation for a side outside 0 ... MaxSide or a block larger than
+    // MaxBytes.
+    static void CheckSize(int width, int height);
 
     TPixelFormat PixelFormat() const { return format_; }
     // Throws EInvalidGraphicOperation for a format other than pfDevice and pf8bit.
@@ -227,6 +231,11 @@ public:
     // Called after a change of size, format or palette, with this bitmap as sender.
     TNotifyEvent OnChange;
 
+    // Told whenever the pixel block has been made anew, before OnChange: whoever keeps the
+    // addresses of the rows (a row table) takes the new ones there. One listener, set by the
+    // bitmap's owner; an empty one removes it.
+    void SetRowsMovedListener(std::function<void()> listener) { rowsMoved_ = std::move(listener); }
+
 private:
     void Remake(int width, int height);
 
@@ -236,4 +245,5 @@ private:
     HPALETTE palette_ = nullptr;
     std::uint32_t colours_[256];
     std::unique_ptr<std::uint8_t[]> pixels_;
+    std::function<void()> rowsMoved_;
 };

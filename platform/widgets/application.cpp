@@ -1,8 +1,10 @@
 #include "application.h"
 
 #include "fpu/fpu.h"
+#include "platform/core/standard_classes.h"
 #include "platform/widgets/application_title.h"
 #include "platform/widgets/dialog_hosts.h"
+#include "platform/widgets/form_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,8 +45,14 @@ void TApplication::Initialize() {
     if (!QApplication::instance()) ownQt_ = new QApplication(qtArgc, qtArgv);
     static const bool hooked = (qAddPostRoutine(&FreeApplicationForms), true);
     (void)hooked;
-    InstallDialogHosts();
+    RegisterStandardClasses();
+    InstallDialogHosts([this] { return title_; }, [this] { return DialogParent(); });
     terminated_ = false;
+}
+
+void TApplication::PrepareForm(TForm& form) {
+    form.SetExceptionReporter(this);
+    form.SetPeer(std::make_unique<FormPeer>(form));
 }
 
 void TApplication::DestroyForms() {
@@ -53,7 +61,9 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::AddForm(TForm* form) {
-    if (!mainForm_) mainForm_ = form;
+    if (mainForm_) return;
+    mainForm_ = form;
+    form->OnClosed = [this](TForm&) { Terminate(); };
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
@@ -94,13 +104,5 @@ void TApplication::HandleException(TObject* /*sender*/) {
         throw;
     } catch (const std::exception& e) {
         ShowException(e);
-    }
-}
-
-void TApplication::Invoke(TObject* sender, const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        HandleException(sender);
     }
 }

@@ -1,12 +1,15 @@
 // The application object: it starts Qt, makes forms from their descriptions, runs the message
-// loop, and shows the exceptions that event handlers let out in an error box.
+// loop, and shows the exceptions that event handlers let out in an error box. It hands its forms
+// what they need of it: itself as their exception reporter, their windows, and (to its main
+// form) the end of the message loop; message boxes and dialogs get its title and their parent
+// window from it.
 #pragma once
 
 #include "platform/core/classes.h"
+#include "platform/core/exception_reporter.h"
 #include "platform/widgets/form.h"
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,7 +17,7 @@
 
 class QApplication;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TExceptionReporter {
 public:
     explicit TApplication(TComponent* owner);
     // Frees the forms that are left.
@@ -22,14 +25,16 @@ public:
 
     std::string ClassName() const override { return "TApplication"; }
 
-    // Makes the Qt application unless one exists already, and installs the hosts that show
-    // ShowMessage's box and TOpenDialog's dialog. The forms are freed before Qt goes away.
+    // Makes the Qt application unless one exists already, registers the framework's own
+    // control classes for form descriptions, and installs the hosts that show ShowMessage's box
+    // and TOpenDialog's dialog. The forms are freed before Qt goes away.
     void Initialize();
 
     // Makes a form of class F owned by the application, with reference set before F's
-    // constructor runs; reads its description and runs its OnCreate. The first form made
-    // becomes the main form. If the form cannot be made or its description read, the form is
-    // freed, reference is null and the exception passes on.
+    // constructor runs; gives it its window and this application as its exception reporter,
+    // reads its description and runs its OnCreate. The first form made becomes the main form.
+    // If the form cannot be made or its description read, the form is freed, reference is null
+    // and the exception passes on.
     template <class F> void CreateForm(F*& reference);
 
     // Shows the main form and runs the message loop until the main form is closed; then frees
@@ -44,10 +49,7 @@ public:
     void ShowException(const std::exception& exception);
     // Shows the exception being handled (call it inside a catch block); exceptions that are not
     // std::exception pass on.
-    void HandleException(TObject* sender);
-    // Runs action, as Qt's event handling runs a control's handler: an exception it lets out
-    // is shown by HandleException(sender) and does not leave this call.
-    void Invoke(TObject* sender, const std::function<void()>& action);
+    void HandleException(TObject* sender) override;
 
     TForm* MainForm() const { return mainForm_; }
     const std::string& Title() const { return title_; }
@@ -60,6 +62,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // Before the form reads its description: its window and its exception reporter.
+    void PrepareForm(TForm& form);
     void AddForm(TForm* form);
     void DestroyForms();
     friend void FreeApplicationForms();
@@ -87,6 +91,7 @@ template <class F> void TApplication::CreateForm(F*& reference) {
         throw;
     }
     try {
+        PrepareForm(*form);
         form->AfterConstruction();
     } catch (...) {
         reference = nullptr;

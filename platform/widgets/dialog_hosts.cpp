@@ -1,10 +1,10 @@
 #include "dialog_hosts.h"
 
-#include "platform/widgets/application.h"
-
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <utility>
 
 QString QtNameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
@@ -23,15 +23,15 @@ QString StartFolder(const TOpenDialogRequest& request) {
     return QDir::homePath();
 }
 
-void ShowMessageBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
-                    QString::fromStdString(text), QMessageBox::Ok, Application->DialogParent());
+void ShowMessageBox(QWidget* parent, const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
-std::optional<std::string> ExecuteOpenDialog(const TOpenDialogRequest& request) {
-    QFileDialog dialog(Application->DialogParent(), QString::fromStdString(request.Title),
-                       StartFolder(request), QtNameFilters(request.Filter));
+std::optional<std::string> ExecuteOpenDialog(QWidget* parent, const TOpenDialogRequest& request) {
+    QFileDialog dialog(parent, QString::fromStdString(request.Title), StartFolder(request),
+                       QtNameFilters(request.Filter));
     // Qt's own dialog everywhere: the same behaviour on every desktop, and one a test can drive.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -41,7 +41,10 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialogRequest& request) 
     return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
 }
 
-void InstallDialogHosts() {
-    SetMessageHost(&ShowMessageBox);
-    SetOpenDialogHost(&ExecuteOpenDialog);
+void InstallDialogHosts(std::function<std::string()> title, std::function<QWidget*()> parent) {
+    SetMessageHost(
+        [title, parent](const std::string& text) { ShowMessageBox(parent(), title(), text); });
+    SetOpenDialogHost([parent = std::move(parent)](const TOpenDialogRequest& request) {
+        return ExecuteOpenDialog(parent(), request);
+    });
 }

@@ -1,11 +1,15 @@
-// Qt's boxes and dialogs behind the platform's ShowMessage and TOpenDialog.
+// Qt's boxes and dialogs behind ShowMessage and TOpenDialog (platform/core/dialogs.h).
 #pragma once
 
 #include "platform/core/dialogs.h"
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <string>
+
+class QWidget;
 
 // "Palette files (*.pal)|*.PAL" as Qt writes filters: "Palette files (*.pal) (*.PAL)", several
 // joined by ";;". The dialog shows the description and hides the trailing pattern list.
@@ -15,10 +19,11 @@ QString QtNameFilters(const std::string& filter);
 // request asks for it, else the user's home.
 QString StartFolder(const TOpenDialogRequest& request);
 
-// ShowMessage: a modal box with the application's title and an OK button.
-void ShowMessageBox(const std::string& text);
-// TOpenDialog: a modal file dialog that picks one existing file.
-std::optional<std::string> ExecuteOpenDialog(const TOpenDialogRequest& request);
+// ShowMessage: a modal box with title as its caption and an OK button, over parent (may be null).
+void ShowMessageBox(QWidget* parent, const std::string& title, const std::string& text);
+// TOpenDialog: a modal file dialog over parent (may be null) that picks one existing file.
+std::optional<std::string> ExecuteOpenDialog(QWidget* parent, const TOpenDialogRequest& request);
 
-// Installs both as the platform's hosts.
-void InstallDialogHosts();
+// Installs both as the hosts of ShowMessage and TOpenDialog. Each time a box or dialog opens,
+// title gives the caption of message boxes and parent the window it belongs to.
+void InstallDialogHosts(std::function<std::string()> title, std::function<QWidget*()> parent);

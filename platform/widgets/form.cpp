@@ -1,8 +1,7 @@
 #include "form.h"
 
-#include "platform/widgets/application.h"
 #include "platform/widgets/form/form_loader.h"
-#include "platform/widgets/form_window.h"
+#include "platform/widgets/peers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,10 +54,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), font_(std::make_unique<TFo
     if (!QApplication::instance())
         throw Exception("A form needs the application's Initialize before it is made");
     SetVisible(false);
-    SetPeer(std::make_unique<FormPeer>(*this));
-    font_->OnChange = [this](TObject*) {
-        if (auto* peer = dynamic_cast<FormPeer*>(Peer())) peer->ApplyFont(*this);
-    };
+    font_->OnChange = [this](TObject*) { AppearanceChanged(); };
 }
 
 TForm::~TForm() {
@@ -76,25 +72,29 @@ void TForm::AfterConstruction() {
         LoadForm(*this, Published(), std::string_view(text.constData(), text.size()), name,
                  WindowProperties());
     }
-    AttachPeers(*this);
-    Application->Invoke(this, [this] {
+    AttachPeers(*this, exceptionReporter_);
+    RunEventHandler(exceptionReporter_, this, [this] {
         if (OnCreate) OnCreate(this);
     });
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
-    if (auto* peer = dynamic_cast<FormPeer*>(Peer())) peer->ApplyBorder(*this);
+    AppearanceChanged();
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
     borderIcons_ = icons;
-    if (auto* peer = dynamic_cast<FormPeer*>(Peer())) peer->ApplyBorder(*this);
+    AppearanceChanged();
 }
 
 void TForm::SetColor(TColor color) {
     color_ = color;
-    if (auto* peer = dynamic_cast<FormPeer*>(Peer())) peer->ApplyColor(*this);
+    AppearanceChanged();
+}
+
+void TForm::AppearanceChanged() {
+    if (Peer()) Peer()->AppearanceChanged(*this);
 }
 
 void TForm::Show() {
@@ -110,7 +110,7 @@ void TForm::Show() {
 
 void TForm::Close() {
     SetVisible(false);
-    if (Application->MainForm() == this) Application->Terminate();
+    if (OnClosed) OnClosed(*this);
 }
 
 QWidget* TForm::Window() const {

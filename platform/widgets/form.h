@@ -1,11 +1,15 @@
-// A top-level window: the model of a form (size, border, position, caption, colour, font) with
-// a Qt window as its peer. A form class reads its description from the text resource named
-// after the class in capitals (TFORM1 for TForm1) and offers its fields and handlers to it.
+// A top-level window: the model of a form (size, border, position, caption, colour, font). Its
+// Qt window is a peer that whoever makes the form gives it (the application's CreateForm). A
+// form class reads its description from the text resource named after the class in capitals
+// (TFORM1 for TForm1) and offers its fields and handlers to it.
 #pragma once
 
 #include "platform/core/controls.h"
+#include "platform/core/exception_reporter.h"
 #include "platform/core/graphics.h"
 #include "platform/widgets/form/published.h"
+
+#include <functional>
 
 #include <cstdint>
 #include <initializer_list>
@@ -53,25 +57,23 @@ inline constexpr const char* FormResourceFolder = ":/forms/";
 
 class TForm : public TWinControl {
 public:
-    // Makes the window peer (hidden); needs the application's Initialize first. Reads no
-    // description: CreateForm and Create do that once the whole constructor chain has run.
+    // Starts hidden; needs the application's Initialize first. Reads no description: CreateForm
+    // does that once the whole constructor chain has run and the form has its window.
     explicit TForm(TComponent* owner);
     // Frees the owned components while the window still exists, then the window.
     ~TForm() override;
 
     std::string ClassName() const override { return "TForm"; }
 
-    // Makes a form of class F owned by owner and reads its description (see AfterConstruction).
-    template <class F> static F* Create(TComponent* owner) {
-        auto form = std::make_unique<F>(owner);
-        form->AfterConstruction();
-        return form.release();
-    }
-
     // Reads the description resource of this form's class, makes the window peers of the
-    // controls, then runs OnCreate; an exception from OnCreate is shown by the application and
-    // creation goes on. Description errors throw (EFormError, EResNotFound).
+    // controls, then runs OnCreate; an exception from OnCreate goes to the exception reporter
+    // and creation goes on. Description errors throw (EFormError, EResNotFound).
     void AfterConstruction();
+
+    // Where exceptions from OnCreate and from the handlers of the form's controls go (not
+    // owned; null lets them pass on). Set before AfterConstruction.
+    TExceptionReporter* ExceptionReporter() const { return exceptionReporter_; }
+    void SetExceptionReporter(TExceptionReporter* reporter) { exceptionReporter_ = reporter; }
 
     // The client area; the window frame belongs to the window manager and is not counted.
     int ClientWidth() const { return Width(); }
@@ -98,8 +100,10 @@ public:
 
     // Shows the window (placed as Position says) and activates it.
     void Show();
-    // Hides the window; closing the main form ends the application's Run.
+    // Hides the window, then tells OnClosed.
     void Close();
+    // Told after Close; the application sets it on its main form to end its message loop.
+    std::function<void(TForm& form)> OnClosed;
 
     // The Qt window.
     QWidget* Window() const;
@@ -111,6 +115,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void AppearanceChanged();
+
+    TExceptionReporter* exceptionReporter_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;

@@ -1,7 +1,5 @@
 #include "form_window.h"
 
-#include "platform/widgets/application.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,7 +14,7 @@ namespace {
 QColor ToQColor(TColor color, const QWidget& widget) {
     const auto value = static_cast<std::uint32_t>(color);
     if ((value & 0xFF000000u) == 0xFF000000u) {
-        // System colours come from the style, as the platform's do from the desktop settings.
+        // System colours come from the style, so that the window matches the desktop's look.
         const QPalette palette = QApplication::palette(&widget);
         if (color == clWindowText) return palette.color(QPalette::WindowText);
         return palette.color(QPalette::Button);
@@ -50,11 +48,16 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 
 FormPeer::FormPeer(TForm& form) : WidgetPeer(new FormWindow(form)) {
     widget_->setAttribute(Qt::WA_QuitOnClose, false);
+    AppearanceChanged(form);
+    CaptionChanged(form);
+    BoundsChanged(form);
+}
+
+void FormPeer::AppearanceChanged(TControl& control) {
+    auto& form = static_cast<TForm&>(control);
     ApplyBorder(form);
     ApplyColor(form);
     ApplyFont(form);
-    CaptionChanged(form);
-    BoundsChanged(form);
 }
 
 void FormPeer::BoundsChanged(TControl& control) {
@@ -136,7 +139,7 @@ void FormPeer::VisibleChanged(TControl& control) {
         widget_->hide();
         return;
     }
-    AttachPeers(form);
+    AttachPeers(form, form.ExceptionReporter());
     Place(form);
     widget_->show();
     widget_->activateWindow();

@@ -24,6 +24,8 @@ public:
     void VisibleChanged(TControl& control) override;
     void CaptionChanged(TControl& control) override;
     void ParentChanged(TControl& control) override;
+    // Border, colour and font.
+    void AppearanceChanged(TControl& control) override;
 
     // Window flags and size policy from BorderStyle and BorderIcons.
     void ApplyBorder(TForm& form);

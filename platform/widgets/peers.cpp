@@ -2,12 +2,12 @@
 
 #include "platform/core/image.h"
 #include "platform/core/stdctrls.h"
-#include "platform/widgets/application.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 WidgetPeer::WidgetPeer(QWidget* widget) : widget_(widget) {}
 
@@ -48,15 +48,31 @@ QWidget* PeerWidget(const TControl* control) {
 
 namespace {
 
+// A push button whose accelerator clicks at once, every time. Qt's own answer to the
+// accelerator is an animated click that shows the button pressed for a moment and ignores
+// further presses until it ends, so quick presses would be lost; each press must run the
+// handler once, in order, as a mouse click does.
+class PushButton : public QPushButton {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            click(); // does nothing while the button is disabled
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+};
+
 class ButtonPeer : public WidgetPeer {
 public:
-    explicit ButtonPeer(TButton& button) : WidgetPeer(new QPushButton) {
+    ButtonPeer(TButton& button, TExceptionReporter* reporter) : WidgetPeer(new PushButton) {
         auto* widget = static_cast<QPushButton*>(widget_.data());
         widget->setFocusPolicy(Qt::StrongFocus);
-        // Qt marks the accelerator with '&' as the framework does, so the caption passes as is.
+        // Qt marks the accelerator with '&' as our captions do, so the caption passes as is.
         widget->setText(QString::fromStdString(button.Caption()));
-        QObject::connect(widget, &QPushButton::clicked, [&button] {
-            Application->Invoke(&button, [&button] { button.Click(); });
+        QObject::connect(widget, &QPushButton::clicked, [&button, reporter] {
+            RunEventHandler(reporter, &button, [&button] { button.Click(); });
         });
     }
 
@@ -93,24 +109,25 @@ public:
     explicit ImagePeer(TImage& image) : WidgetPeer(new PictureWidget(image)) {}
 };
 
-std::unique_ptr<WidgetPeer> MakePeer(TControl& control) {
+std::unique_ptr<WidgetPeer> MakePeer(TControl& control, TExceptionReporter* reporter) {
     if (auto* button = dynamic_cast<TButton*>(&control))
-        return std::make_unique<ButtonPeer>(*button);
+        return std::make_unique<ButtonPeer>(*button, reporter);
     if (auto* image = dynamic_cast<TImage*>(&control)) return std::make_unique<ImagePeer>(*image);
     return std::make_unique<WidgetPeer>(new QWidget);
 }
 
 } // namespace
 
-void AttachPeers(TWinControl& parent) {
+void AttachPeers(TWinControl& parent, TExceptionReporter* reporter) {
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
         if (!control->Peer()) {
-            std::unique_ptr<WidgetPeer> peer = MakePeer(*control);
+            std::unique_ptr<WidgetPeer> peer = MakePeer(*control, reporter);
             WidgetPeer* raw = peer.get();
             control->SetPeer(std::move(peer));
             raw->ParentChanged(*control);
         }
-        if (auto* container = dynamic_cast<TWinControl*>(control)) AttachPeers(*container);
+        if (auto* container = dynamic_cast<TWinControl*>(control))
+            AttachPeers(*container, reporter);
     }
 }

@@ -1,8 +1,9 @@
-// Qt peers of the platform's controls: each control on a form gets a widget that follows the
+// Qt peers of the framework's controls: each control on a form gets a widget that follows the
 // model's bounds, visibility and caption, inside its parent control's widget.
 #pragma once
 
 #include "platform/core/controls.h"
+#include "platform/core/exception_reporter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,5 +31,6 @@ QWidget* PeerWidget(const TControl* control);
 
 // Gives every control inside parent, at any depth, that has no peer yet a widget of its kind
 // (a push button for TButton, a picture for TImage, a plain widget otherwise), placed in its
-// parent's widget with the control's bounds, visibility and caption.
-void AttachPeers(TWinControl& parent);
+// parent's widget with the control's bounds, visibility and caption. Exceptions from the
+// handlers that the widgets run go to reporter (null: they pass on).
+void AttachPeers(TWinControl& parent, TExceptionReporter* reporter);

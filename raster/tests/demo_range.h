@@ -1,23 +1,18 @@
 // The ellipses the demo draws: integer a 40 ... 89, integer b 3 ... a - 3, whole degrees.
 #pragma once
 
+#include "app/core/degrees.h"
+
 #include <cstdint>
-#include <numbers>
 
 struct DemoEllipse {
     double a, b, angle;
 };
 
-// d * pi / 180 with the product and the scaling by 1/180 in extended precision.
-inline double DemoAngle(int degrees) {
-    constexpr long double OneOver180 = 0xB.60B60B60B60B60Bp-11L;
-    return static_cast<double>((static_cast<long double>(degrees) * std::numbers::pi) * OneOver180);
-}
-
 template <class F> void ForEachDemoEllipse(F&& f) {
     for (int a = 40; a <= 89; ++a)
         for (int b = 3; b <= a - 3; ++b)
-            for (int d = 0; d < 180; ++d) f(DemoEllipse{double(a), double(b), DemoAngle(d)});
+            for (int d = 0; d < 180; ++d) f(DemoEllipse{double(a), double(b), DegreesToAngle(d)});
 }
 
 // The n-th of a fixed, spread-out sample of the demo's range.
@@ -26,5 +21,5 @@ inline DemoEllipse DemoSample(std::uint32_t n) {
     const int a = 40 + static_cast<int>(mixed % 50);
     const int b = 3 + static_cast<int>((mixed / 50) % static_cast<std::uint32_t>(a - 5));
     const int d = static_cast<int>((mixed / 2500) % 180);
-    return {double(a), double(b), DemoAngle(d)};
+    return {double(a), double(b), DegreesToAngle(d)};
 }

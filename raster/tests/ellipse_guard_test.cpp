@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -88,9 +89,35 @@ long double HalfTurnsOneByOne(double angle) {
     return theta;
 }
 
-TEST(EllipseGuard, AngleNormalisationIsExactForFewTurnsAndBoundedForHugeAngles) {
-    for (double angle : {-0.0, 0.0, -0.5, -7.0, -20.0, 3.2, 7.0, 100.0, 3000.0, -3000.0})
+// The double nearest pi is PiUnits / 2^48.
+constexpr std::int64_t PiUnits = 884279719003555;
+
+// angle minus the whole multiple of pi (the double) that fmod takes away, sign kept, worked out
+// exactly in whole units of 2^-48; angle must be such a whole number of units.
+double ExactRemainderModPi(double angle) {
+    __extension__ using Int = __int128;
+    const Int units = static_cast<Int>(std::ldexp(angle, 48));
+    return std::ldexp(static_cast<double>(units % PiUnits), -48);
+}
+
+TEST(EllipseGuard, AngleNormalisationStepsBelowAThousandHalfTurnsAndReducesExactlyAbove) {
+    ASSERT_EQ(std::ldexp(static_cast<double>(PiUnits), -48), std::numbers::pi);
+
+    // Below the threshold, the steps as defined. The negative rows are ones where an exact
+    // reduction would round differently, so they show where the steps are replaced; the
+    // positive ones would move if the subtraction were rounded to double.
+    for (double angle : {-0.0, 0.0, -0.5, -7.0, -100.0, -3000.0, -3100.0, 3.2, 100.0, 3000.0})
         EXPECT_EQ(NormaliseAngle(angle), HalfTurnsOneByOne(angle)) << angle;
+    for (double angle : {-100.0, -3000.0, -3100.0})
+        ASSERT_NE(HalfTurnsOneByOne(angle), HalfTurnsOneByOne(ExactRemainderModPi(angle)))
+            << angle << " cannot tell the two apart";
+
+    // Above it, an exact reduction first and then the steps, so that no angle costs more than a
+    // few of them; -3300 rounds differently from the steps alone.
+    for (double angle : {-3300.0, 3300.0, -1e6, 1e6, 123456789.25, -9.5e15})
+        EXPECT_EQ(NormaliseAngle(angle), HalfTurnsOneByOne(ExactRemainderModPi(angle))) << angle;
+    ASSERT_NE(HalfTurnsOneByOne(-3300.0), HalfTurnsOneByOne(ExactRemainderModPi(-3300.0)));
+
     for (double angle : {1e300, -1e300, 4e9, -1e18, std::numeric_limits<double>::max()}) {
         const long double theta = NormaliseAngle(angle);
         EXPECT_GE(theta, 0) << angle;

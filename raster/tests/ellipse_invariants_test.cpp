@@ -16,14 +16,15 @@ namespace {
 // step loop that moves a single pixel of the demo's range changes it. It was taken with glibc
 // 2.36's extended-precision sine and cosine: a library that differs in their last bits may move
 // near-tie pixels and so the digest, without any fault of ours.
-TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBoxAndPlotsTheSamePixels) {
-    long traces = 0;
+TEST(EllipseInvariants,
+     EveryDemoTraceRunsFromTopToBottomConnectedWithinItsBoxAndPlotsTheSamePixels) {
     std::uint64_t digest = 14695981039346656037ull; // FNV-1a
     ForEachDemoEllipse([&](const DemoEllipse& e) {
         const EllipseGeometry g = ComputeEllipseGeometry(e.a, e.b, e.angle);
-        bool first = true, connected = true, inBox = true;
+        bool first = true, connected = true, inBox = true, startsAtTop = false;
         EllipsePoint last{};
         auto plot = [&](std::int32_t x, std::int32_t y) {
+            if (first) startsAtTop = EllipsePoint{x, y} == g.p[0];
             if (!first && (std::abs(x - last.x) > 1 || std::abs(y - last.y) > 1)) connected = false;
             if (std::abs(x) > g.p[2].x || std::abs(y) > g.h) inBox = false;
             first = false;
@@ -31,14 +32,16 @@ TEST(EllipseInvariants, EveryDemoTraceEndsConnectedWithinItsBoxAndPlotsTheSamePi
             digest = (digest ^ static_cast<std::uint32_t>(x * 65536 + y)) * 1099511628211ull;
         };
         const bool complete = ellipse_trace::TraceEllipse(g, plot);
-        if (!complete || !connected || !inBox) {
+        // The bottom point itself may be left to the mirror of the top one.
+        const bool endsAtBottom =
+            std::abs(last.x - g.p[4].x) <= 1 && last.y - g.p[4].y <= 1 && last.y >= g.p[4].y;
+        if (!complete || !connected || !inBox || !startsAtTop || !endsAtBottom) {
             ADD_FAILURE() << "a=" << e.a << " b=" << e.b << " angle=" << e.angle
                           << " complete=" << complete << " connected=" << connected
-                          << " inBox=" << inBox;
+                          << " inBox=" << inBox << " startsAtTop=" << startsAtTop
+                          << " endsAtBottom=" << endsAtBottom;
         }
-        ++traces;
     });
-    EXPECT_EQ(traces, 535500);
     EXPECT_EQ(digest, 0x464CE7F0132B473Aull) << std::hex << digest;
 }
 

@@ -6,6 +6,7 @@
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
+#include "trace_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheTraceIsLos
         double b = a * shape * shape * shape;
         if (n % 5 == 0) b = std::round(b);
         if (n % 97 == 0) b = a * 1.01;
-        const double angle =
-            n % 4 == 0 ? DemoAngle(static_cast<int>(unit(random) * 180)) : -20 + 40 * unit(random);
+        const double angle = n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180))
+                                        : -20 + 40 * unit(random);
         const Ellipse e{a, b, angle};
         Pair pair(SideFor(e));
         Outcome outcome;
@@ -187,6 +188,31 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheTraceIsLos
     EXPECT_GT(stoppedEarly, 10);
     EXPECT_GT(lost, 10);
     EXPECT_GT(refused, 10);
+}
+
+// The core keeps the points of every trace whose bound fits its buffer, without checking each
+// point: the bound must hold for complete traces and for lost ones alike.
+TEST(FilledEllipse, NoTracePlotsMorePointsThanItsBound) {
+    std::mt19937_64 random(99);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < 20000; ++n) {
+        // Half from the demo's range, half of any size and down to b = a / 10^4.
+        DemoEllipse e = DemoSample(static_cast<std::uint32_t>(n));
+        if (n % 2 == 1) {
+            e.a = 0.5 + 300 * unit(random);
+            e.b = e.a * std::pow(unit(random), 4);
+            e.angle = -7 + 14 * unit(random);
+        }
+        const auto [a, b, angle] = e;
+        TraceRecord r;
+        try {
+            r = RecordTrace(a, b, angle);
+        } catch (const EMathError&) {
+            continue;
+        }
+        ASSERT_LE(r.plots.size(), fill_outline::MostPlots(r.geometry))
+            << "a=" << a << " b=" << b << " angle=" << angle << " complete=" << r.complete;
+    }
 }
 
 // The outline drawn from a second trace, when the kept points run out, is the outline drawn

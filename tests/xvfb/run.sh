@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real ovantra window on a private Xvfb display, presses Alt+T as a user would, captures
 # the window and compares its picture area, pixel for pixel, with the first press drawn by
-# ovantra-render through the same palette. Exits 0 on a match, 1 on a mismatch, 2 when it
-# cannot run.
+# ovantra-render through the same palette. Then presses Alt+T 20 times as fast as X takes key
+# events: every press must run, so the picture must then be the 21st press. Exits 0 when both
+# match, 1 on a mismatch, 2 when it cannot run.
 #
 #   tests/xvfb/run.sh OVANTRA OVANTRA_RENDER [--screenshot FILE]
+#
+# The screenshot is the window after the first press.
 #
 # Needs Xvfb, xdotool, import and /usr/bin/convert (ImageMagick; plain `convert` may be a
 # stand-in on some machines).
@@ -79,31 +82,43 @@ if [[ $WIDTH != 417 || $HEIGHT != 453 || $X != "$expected_x" || $Y != "$expected
     exit 1
 fi
 
-"$render" presses 1 --out "$work/press1.bmp" >/dev/null
-"$convert" "$work/press1.bmp" -depth 8 "rgb:$work/expected.rgb"
+# Waits until the window's picture area equals press K as ovantra-render draws it: true on a
+# match, false when it has not come within 10 seconds (the press draws and then repaints).
+shows_press() {
+    local k=$1
+    "$render" presses "$k" --out "$work/press.bmp" >/dev/null
+    "$convert" "$work/press.bmp" -depth 8 "rgb:$work/expected.rgb"
+    for _ in $(seq 50); do
+        import -window "$window" "$work/shot.png"
+        "$convert" "$work/shot.png" -crop 400x400+8+8 +repage -depth 8 "rgb:$work/actual.rgb"
+        cmp -s "$work/expected.rgb" "$work/actual.rgb" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+report_mismatch() {
+    local differing
+    differing=$("$convert" -size 400x400 -depth 8 "rgb:$work/expected.rgb" \
+        "rgb:$work/actual.rgb" -compose difference -composite -threshold 0 -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo "?")
+    echo "xvfb test: $1 (about $differing pixels differ)" >&2
+}
 
 xdotool windowfocus --sync "$window"
 xdotool key alt+t
-
-# The press draws and then repaints; capture until the picture matches or time runs out.
-matched=false
-for _ in $(seq 50); do
-    import -window "$window" "$work/shot.png"
-    "$convert" "$work/shot.png" -crop 400x400+8+8 +repage -depth 8 "rgb:$work/actual.rgb"
-    if cmp -s "$work/expected.rgb" "$work/actual.rgb"; then
-        matched=true
-        break
-    fi
-    sleep 0.2
-done
-
+matched=true
+shows_press 1 || matched=false
 [[ -n $screenshot ]] && cp "$work/shot.png" "$screenshot"
-
 if ! $matched; then
-    differing=$("$convert" -size 400x400 -depth 8 "rgb:$work/expected.rgb" \
-        "rgb:$work/actual.rgb" -compose difference -composite -threshold 0 -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo "?")
-    echo "xvfb test: the window's picture differs from 'ovantra-render presses 1'" \
-        "(about $differing pixels)" >&2
+    report_mismatch "the window's picture differs from 'ovantra-render presses 1'"
     exit 1
 fi
 echo "xvfb test: window picture after Alt+T equals press 1 (400 x 400 pixels)"
+
+quick=20
+xdotool key --delay 0 --repeat "$quick" --repeat-delay 0 alt+t
+if ! shows_press $((quick + 1)); then
+    report_mismatch "after $quick quick presses of Alt+T the picture is not press $((quick + 1))"
+    exit 1
+fi
+echo "xvfb test: $quick quick presses of Alt+T ran $quick presses (picture equals press $((quick + 1)))"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,7 +23,8 @@ int OpenFileCount() {
 }
 
 // Answers the palette dialog from a queue (a name confirms, nothing cancels) and keeps what the
-// dialog proposed. Checks that no file stays open.
+// dialog proposed; a dialog that finds the queue empty fails the test and is cancelled. Checks
+// that no file stays open, and puts the dialog host from before back.
 class LoadPalette : public testing::Test {
 protected:
     void SetUp() override {
@@ -30,8 +32,12 @@ protected:
               ("ovantra-ximage-" + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        SetOpenDialogHost([this](const TOpenDialogRequest& request) {
+        previousHost = SetOpenDialogHost([this](const TOpenDialogRequest& request) {
             asked.push_back(request);
+            if (answers.empty()) {
+                ADD_FAILURE() << "a dialog the test has no answer for";
+                return std::optional<std::string>();
+            }
             std::optional<std::string> answer = answers.front();
             answers.pop_front();
             return answer;
@@ -41,7 +47,8 @@ protected:
     }
 
     void TearDown() override {
-        SetOpenDialogHost({});
+        SetOpenDialogHost(std::move(previousHost));
+        EXPECT_TRUE(answers.empty()) << answers.size() << " answers left over";
         fs::remove_all(dir);
         EXPECT_EQ(OpenFileCount(), openFiles);
         EXPECT_EQ(xmg.ComponentCount(), 0); // the dialog is gone
@@ -63,6 +70,7 @@ protected:
     }
 
     fs::path dir;
+    TOpenDialogHost previousHost;
     TXImage3 xmg{nullptr, 1};
     std::deque<std::optional<std::string>> answers;
     std::vector<TOpenDialogRequest> asked;

@@ -56,20 +56,6 @@ TEST(AssignPalette, TakesPalDataAsItStandsAtTheCall) {
     EXPECT_EQ(xmg.Bmp[1]->Colour(7), 0xFF000000u);
 }
 
-TEST(AssignPalette, MovesThePixelsSoTheRowTableMustBeRebuilt) {
-    TXImage3 xmg(nullptr);
-    xmg.AssignPalette(0);
-    xmg.ResizeBmp(0, 400, 400);
-    std::uint8_t* staleBottom = xmg.Rows[0][0];
-    xmg.Rows[0][0][0] = 9;
-
-    xmg.AssignPalette(0);
-    EXPECT_NE(xmg.Bmp[0]->ScanLine(399), staleBottom);
-    xmg.ResizeBmp(0, 400, 400);
-    EXPECT_EQ(xmg.Rows[0][0], xmg.Bmp[0]->ScanLine(399));
-    EXPECT_EQ(xmg.Rows[0][0][0], 9); // the indices survive the move
-}
-
 TEST(ShowBitmap, CanvasDrawShowsEachIndexInItsPaletteColour) {
     TXImage3 xmg(nullptr);
     xmg.SetHeight(400);

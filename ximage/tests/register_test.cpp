@@ -45,7 +45,10 @@ TEST(Register, OffersTheComponentOnTheSamplesPage) {
     EXPECT_EQ(made->Owner(), &owner);
 }
 
-TEST(Register, FormDescriptionReadersKnowTheClass) {
+TEST(Register, FormDescriptionReadersKnowTheClassOnceItIsRegistered) {
+    // Nothing registers it behind the program's back, at start-up or otherwise.
+    EXPECT_EQ(FindComponentClass("TXImage3"), nullptr);
+    RegisterXImage3Class();
     const TComponentClass* cls = FindComponentClass("TXImage3");
     ASSERT_NE(cls, nullptr);
     TComponent form(nullptr);

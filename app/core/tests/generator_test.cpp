@@ -1,7 +1,10 @@
+#include "app/core/degrees.h"
 #include "app/core/press.h"
 #include "app/core/random.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -39,10 +42,38 @@ TEST(Generator, PaletteSetUp) {
     EXPECT_EQ(RandomState(), after);
 }
 
+double PlainDoubleAngle(std::int32_t degrees) {
+    return degrees * std::numbers::pi / 180;
+}
+
+// Degree counts whose extended-precision angle differs from the plain double one, so that a lost
+// extended step shows; the values were worked out with exact rational arithmetic.
 TEST(Generator, AnglesRoundedFromExtendedPrecision) {
-    EXPECT_EQ(DegreesToAngle(13), 0.22689280275926282);
-    EXPECT_EQ(DegreesToAngle(98), 1.710422666954443);
+    struct Row {
+        std::int32_t degrees;
+        double angle;
+    };
+    for (const Row r :
+         {Row{13, 0.22689280275926282}, Row{17, 0.296705972839036}, Row{67, 1.1693705988362009},
+          Row{109, 1.9024088846738192}, Row{178, 3.1066860685499065}}) {
+        ASSERT_NE(PlainDoubleAngle(r.degrees), r.angle)
+            << r.degrees << " cannot tell the two apart";
+        EXPECT_EQ(DegreesToAngle(r.degrees), r.angle) << r.degrees;
+    }
     EXPECT_EQ(DegreesToAngle(0), 0.0);
+}
+
+// Over the whole range: the product with the rounded 1/180 equals a division by 180 in extended
+// precision, and 41 of the 180 angles differ from the plain double computation.
+TEST(Generator, EveryDemoAngleEqualsTheExtendedDivision) {
+    int differFromDouble = 0;
+    for (std::int32_t d = 0; d < 180; ++d) {
+        const long double p = static_cast<long double>(static_cast<double>(d)) *
+                              static_cast<long double>(std::numbers::pi);
+        EXPECT_EQ(DegreesToAngle(d), static_cast<double>(p / 180)) << d;
+        differFromDouble += DegreesToAngle(d) != PlainDoubleAngle(d);
+    }
+    EXPECT_EQ(differFromDouble, 41);
 }
 
 } // namespace

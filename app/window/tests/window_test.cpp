@@ -43,13 +43,19 @@ bool RunToEnd(QProcess& program, const char* path) {
     return false;
 }
 
-// The next press computed on a plain bitmap, leaving the generator where it was.
-RowBitmap NextPress() {
+// The next n presses computed on a plain bitmap, leaving the generator where it was: the
+// picture of the last one and the generator state after it.
+struct Presses {
+    RowBitmap picture{PressSide, PressSide};
+    std::uint64_t stateAfter = 0;
+};
+Presses PressesAhead(int n) {
     const std::uint64_t state = RandomState();
-    RowBitmap bitmap(PressSide, PressSide);
-    RunPress(bitmap.Rows(), [] { QFAIL("geometry error"); });
+    Presses p;
+    for (int i = 0; i < n; ++i) RunPress(p.picture.Rows(), [] { QFAIL("geometry error"); });
+    p.stateAfter = RandomState();
     SetRandomState(state);
-    return bitmap;
+    return p;
 }
 
 } // namespace
@@ -149,9 +155,10 @@ private slots:
     void FirstPictureIsBitmap0() { ExpectWindowShowsBitmap0(); }
 
     void MouseClickRunsAPress() {
-        const RowBitmap expected = NextPress();
+        const Presses next = PressesAhead(1);
         QTest::mouseClick(Button(), Qt::LeftButton);
-        ExpectBitmap0Is(expected);
+        QCOMPARE(RandomState(), next.stateAfter);
+        ExpectBitmap0Is(next.picture);
         ExpectWindowShowsBitmap0();
         // The first press, as every start draws it: its first ellipse is covered entirely.
         for (int y = 0; y < PressSide; ++y)
@@ -162,11 +169,21 @@ private slots:
     }
 
     void AltTRunsTheNextPress() {
-        const RowBitmap expected = NextPress();
-        const std::uint64_t before = RandomState();
+        const Presses next = PressesAhead(1);
         QTest::keyClick(Window(), Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY(RandomState() != before);
-        ExpectBitmap0Is(expected);
+        QCOMPARE(RandomState(), next.stateAfter); // at once, as a click runs it
+        ExpectBitmap0Is(next.picture);
+        ExpectWindowShowsBitmap0();
+    }
+
+    // Presses that come faster than the window repaints, with no event handled in between:
+    // each one runs a press of its own, in order.
+    void QuickAltTPressesEachRunAPress() {
+        const int count = 20;
+        const Presses ahead = PressesAhead(count);
+        for (int i = 0; i < count; ++i) QTest::keyClick(Window(), Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(RandomState(), ahead.stateAfter);
+        ExpectBitmap0Is(ahead.picture);
         ExpectWindowShowsBitmap0();
     }
 
@@ -189,13 +206,12 @@ private slots:
         QCOMPARE(Window()->grab().toImage(), before);
 
         Form1->Button1->OnClick = press;
-        const RowBitmap expected = NextPress();
+        const Presses next = PressesAhead(1);
         Window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Window()));
-        const std::uint64_t state = RandomState();
         QTest::keyClick(Window(), Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY(RandomState() != state);
-        ExpectBitmap0Is(expected);
+        QCOMPARE(RandomState(), next.stateAfter);
+        ExpectBitmap0Is(next.picture);
         ExpectWindowShowsBitmap0();
     }
 

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace {
 
 // A palette whose entry i is (i, 255 - i, 7), with count entries.
 HPALETTE MakePalette(WORD count = 256) {
-    std::vector<std::byte> block(LogPaletteSize(count));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = PaletteVersion;
-    lp->palNumEntries = count;
+    LOGPALETTE lp{};
+    lp.palVersion = PaletteVersion;
+    lp.palNumEntries = count;
     for (int i = 0; i < count; ++i)
-        lp->palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
-    return CreatePalette(lp);
+        lp.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
+    return CreatePalette(&lp);
 }
 
 TEST(Bitmap, StartsEmptyWithoutPalette) {
@@ -81,8 +81,8 @@ TEST(Bitmap, RefusesBadSizesAndFormatsWithoutChange) {
     struct Size {
         int w, h;
     };
-    for (Size s : {Size{-1, 16}, Size{16, -8}, Size{MaxBitmapSide + 1, 1},
-                   Size{1, MaxBitmapSide + 1}, Size{MaxBitmapSide, MaxBitmapSide}}) {
+    for (Size s : {Size{-1, 16}, Size{16, -8}, Size{TBitmap::MaxSide + 1, 1},
+                   Size{1, TBitmap::MaxSide + 1}, Size{TBitmap::MaxSide, TBitmap::MaxSide}}) {
         EXPECT_THROW(bmp.SetSize(s.w, s.h), EInvalidGraphicOperation) << s.w << " x " << s.h;
         EXPECT_EQ(bmp.Width(), 16);
         EXPECT_EQ(bmp.Height(), 16);
@@ -90,6 +90,39 @@ TEST(Bitmap, RefusesBadSizesAndFormatsWithoutChange) {
     }
     EXPECT_THROW(bmp.SetPixelFormat(pf24bit), EInvalidGraphicOperation);
     EXPECT_EQ(bmp.PixelFormat(), pfDevice);
+}
+
+// Whoever keeps row addresses hears of every new block, once the new block is in place, and of
+// nothing else.
+TEST(Bitmap, TellsItsRowsListenerOfEveryNewBlock) {
+    TBitmap bmp;
+    std::vector<const std::uint8_t*> heard;
+    bmp.SetRowsMovedListener(
+        [&] { heard.push_back(bmp.Height() > 0 ? bmp.ScanLine(0) : nullptr); });
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"size", [&] { bmp.SetSize(8, 2); }, true},
+        {"the same size", [&] { bmp.SetSize(8, 2); }, false},
+        {"a refused size", [&] { EXPECT_ANY_THROW(bmp.SetWidth(-1)); }, false},
+        {"format", [&] { bmp.SetPixelFormat(pf8bit); }, true},
+        {"the same format", [&] { bmp.SetPixelFormat(pf8bit); }, false},
+        {"palette", [&] { bmp.SetPalette(MakePalette()); }, true},
+        {"height", [&] { bmp.SetHeight(4); }, true},
+    };
+    for (const Step& step : steps) {
+        heard.clear();
+        step.apply();
+        if (step.moves) {
+            ASSERT_EQ(heard.size(), 1u) << step.what;
+            EXPECT_EQ(heard[0], bmp.ScanLine(0)) << step.what;
+        } else {
+            EXPECT_TRUE(heard.empty()) << step.what;
+        }
+    }
 }
 
 TEST(Bitmap, OwnsItsPalette) {

@@ -20,13 +20,12 @@ std::uint32_t Shown(int index) {
 class CanvasDraw : public testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::byte> block(LogPaletteSize(256));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-        lp->palVersion = PaletteVersion;
-        lp->palNumEntries = 256;
+        LOGPALETTE lp{};
+        lp.palVersion = PaletteVersion;
+        lp.palNumEntries = 256;
         for (int i = 0; i < 256; ++i)
-            lp->palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
-        bmp.SetPalette(CreatePalette(lp));
+            lp.palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+        bmp.SetPalette(CreatePalette(&lp));
         bmp.SetSize(4, 3);
         for (int r = 0; r < 3; ++r)
             for (int x = 0; x < 4; ++x)

@@ -1,5 +1,6 @@
 #include "platform/core/classes.h"
 #include "platform/core/image.h"
+#include "platform/core/standard_classes.h"
 #include "platform/core/stdctrls.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,11 @@ TEST(Component, FindsOwnedComponentsByNameIgnoringCase) {
     EXPECT_EQ(owner.FindComponent(""), nullptr);
 }
 
-TEST(ClassRegistry, MakesKnownClassesByName) {
+TEST(ClassRegistry, MakesRegisteredClassesByName) {
+    // Only what is registered: nothing at start-up behind the program's back.
+    EXPECT_EQ(FindComponentClass("TImage"), nullptr);
+    RegisterStandardClasses();
+    RegisterStandardClasses(); // again: the same classes
     TComponent owner(nullptr);
     for (const char* name : {"TImage", "TButton"}) {
         const TComponentClass* cls = FindComponentClass(name);

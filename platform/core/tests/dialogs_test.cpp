@@ -4,18 +4,30 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Installs a host for the test's duration and puts the one before back.
+// Each test starts without hosts and with the flag clear; the hosts and the flag from before
+// are put back afterwards.
 class DialogHosts : public testing::Test {
 protected:
-    void TearDown() override {
-        SetOpenDialogHost({});
-        SetMessageHost({});
-        ForceCurrentDirectory = false;
+    void SetUp() override {
+        openDialogHost = SetOpenDialogHost({});
+        messageHost = SetMessageHost({});
+        forceCurrentDirectory = std::exchange(ForceCurrentDirectory, false);
     }
+    void TearDown() override {
+        SetOpenDialogHost(std::move(openDialogHost));
+        SetMessageHost(std::move(messageHost));
+        ForceCurrentDirectory = forceCurrentDirectory;
+    }
+
+private:
+    TOpenDialogHost openDialogHost;
+    TMessageHost messageHost;
+    bool forceCurrentDirectory = false;
 };
 
 TEST_F(DialogHosts, OpenDialogWithoutHostIsCancelled) {

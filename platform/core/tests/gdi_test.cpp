@@ -8,16 +8,15 @@
 
 namespace {
 
-// A logical palette block with room for n entries; entry i is (i, 2i, 3i).
-std::vector<std::byte> PaletteBlock(WORD n, WORD version = PaletteVersion) {
-    std::vector<std::byte> block(LogPaletteSize(n == 0 ? 1 : n));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = version;
-    lp->palNumEntries = n;
-    for (int i = 0; i < n; ++i)
-        lp->palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(2 * i),
-                              static_cast<BYTE>(3 * i), 0};
-    return block;
+// A logical palette of n entries; entry i is (i, 2i, 3i).
+LOGPALETTE PaletteBlock(WORD n, WORD version = PaletteVersion) {
+    LOGPALETTE lp{};
+    lp.palVersion = version;
+    lp.palNumEntries = n;
+    for (int i = 0; i < n && i < MaxPaletteEntries; ++i)
+        lp.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(2 * i),
+                             static_cast<BYTE>(3 * i), 0};
+    return lp;
 }
 
 LOGFONTA SampleFont() {
@@ -31,23 +30,38 @@ LOGFONTA SampleFont() {
     return lf;
 }
 
-TEST(Gdi, LogFontKeepsThePlatformLayout) {
+TEST(Gdi, LogFontKeepsItsLayout) {
     EXPECT_EQ(offsetof(LOGFONTA, lfEscapement), 8u);
     EXPECT_EQ(offsetof(LOGFONTA, lfItalic), 20u);
     EXPECT_EQ(offsetof(LOGFONTA, lfOutPrecision), 24u);
     EXPECT_EQ(offsetof(LOGFONTA, lfPitchAndFamily), 27u);
     EXPECT_EQ(offsetof(LOGFONTA, lfFaceName), 28u);
+}
+
+TEST(Gdi, LogicalPaletteIsOneObjectWithRoomForEveryEntry) {
     EXPECT_EQ(offsetof(LOGPALETTE, palPalEntry), 4u);
+    EXPECT_EQ(sizeof(LOGPALETTE), 1028u);
+    // Every entry, the last one included, lies inside the object itself.
+    LOGPALETTE lp{};
+    lp.palVersion = PaletteVersion;
+    lp.palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        lp.palPalEntry[i] = {static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0x5A, 0};
+    HPALETTE h = CreatePalette(&lp);
+    ASSERT_NE(h, nullptr);
+    PALETTEENTRY back[256] = {};
+    ASSERT_EQ(GetPaletteEntries(h, 0, 256, back), 256u);
+    EXPECT_EQ(std::memcmp(back, lp.palPalEntry, sizeof back), 0);
+    DeleteObject(h);
 }
 
 TEST(Gdi, PaletteCopiesTheColoursOfItsBlock) {
-    auto block = PaletteBlock(256);
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    LOGPALETTE lp = PaletteBlock(256);
     const int live = LivePaletteCount();
-    HPALETTE h = CreatePalette(lp);
+    HPALETTE h = CreatePalette(&lp);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(LivePaletteCount(), live + 1);
-    lp->palPalEntry[200].peRed = 7; // the palette keeps its own copy
+    lp.palPalEntry[200].peRed = 7; // the palette keeps its own copy
 
     std::vector<PALETTEENTRY> entries(256);
     ASSERT_EQ(GetPaletteEntries(h, 0, 256, entries.data()), 256u);
@@ -65,13 +79,12 @@ TEST(Gdi, PaletteCopiesTheColoursOfItsBlock) {
 
 TEST(Gdi, RefusesMalformedPaletteBlocks) {
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
-    auto wrongVersion = PaletteBlock(16, 0x200);
-    EXPECT_EQ(CreatePalette(reinterpret_cast<LOGPALETTE*>(wrongVersion.data())), nullptr);
-    auto empty = PaletteBlock(0);
-    EXPECT_EQ(CreatePalette(reinterpret_cast<LOGPALETTE*>(empty.data())), nullptr);
-    auto tooLong = PaletteBlock(256);
-    reinterpret_cast<LOGPALETTE*>(tooLong.data())->palNumEntries = 257;
-    EXPECT_EQ(CreatePalette(reinterpret_cast<LOGPALETTE*>(tooLong.data())), nullptr);
+    const LOGPALETTE wrongVersion = PaletteBlock(16, 0x200);
+    EXPECT_EQ(CreatePalette(&wrongVersion), nullptr);
+    const LOGPALETTE empty = PaletteBlock(0);
+    EXPECT_EQ(CreatePalette(&empty), nullptr);
+    const LOGPALETTE tooLong = PaletteBlock(257);
+    EXPECT_EQ(CreatePalette(&tooLong), nullptr);
 }
 
 TEST(Gdi, FontKeepsItsDescription) {
@@ -103,8 +116,8 @@ TEST(Gdi, CutsAnOverlongFaceName) {
 TEST(Gdi, BadHandlesGiveErrorResults) {
     LOGFONTA lf = SampleFont();
     HFONT font = CreateFontIndirectA(&lf);
-    auto block = PaletteBlock(4);
-    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(block.data()));
+    const LOGPALETTE block = PaletteBlock(4);
+    HPALETTE palette = CreatePalette(&block);
     EXPECT_TRUE(IsFont(ToGdiObject(font)));
     EXPECT_FALSE(IsPalette(ToGdiObject(font)));
     EXPECT_TRUE(IsPalette(ToGdiObject(palette)));

@@ -1,6 +1,7 @@
 #include "form_loader.h"
 
 #include "platform/core/controls.h"
+#include "platform/core/same_text.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ private:
     void MakeComponent(const FormObject& d, TComponent* container) {
         const TComponentClass* cls = FindClass(d.className);
         if (!cls) Fail(d.line, "unknown class " + d.className + " of component " + d.name);
-        if (root_.FindComponent(d.name) || SameName(d.name, root_.Name()))
+        if (root_.FindComponent(d.name) || SameText(d.name, root_.Name()))
             Fail(d.line, "a component named " + d.name + " already exists");
 
         TComponent* component = cls->Create(&root_);

@@ -1,5 +1,6 @@
 #include "form_properties.h"
 
+#include "platform/core/same_text.h"
 #include "platform/core/stdctrls.h"
 
 #include <cctype>
@@ -67,7 +68,7 @@ int PropertyValue::Enum(const std::vector<std::string>& names) const {
     const FormValue& v = property_.value;
     if (v.kind == FormValue::Kind::Identifier)
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (SameName(v.text, names[i])) return static_cast<int>(i);
+            if (SameText(v.text, names[i])) return static_cast<int>(i);
     std::string expected = "one of ";
     for (std::size_t i = 0; i < names.size(); ++i) expected += (i ? ", " : "") + names[i];
     WrongKind(expected.c_str());
@@ -79,7 +80,7 @@ std::uint32_t PropertyValue::Set(const std::vector<std::string>& names) const {
     std::uint32_t bits = 0;
     for (const std::string& item : v.items) {
         std::size_t i = 0;
-        while (i < names.size() && !SameName(item, names[i])) ++i;
+        while (i < names.size() && !SameText(item, names[i])) ++i;
         if (i == names.size()) Fail("unknown set element " + item);
         bits |= 1u << i;
     }
@@ -94,7 +95,7 @@ TColor PropertyValue::Color() const {
     }
     if (v.kind == FormValue::Kind::Identifier)
         for (const NamedColor& c : NamedColors)
-            if (SameName(v.text, c.name)) return c.color;
+            if (SameText(v.text, c.name)) return c.color;
     WrongKind("a colour");
 }
 
@@ -109,7 +110,7 @@ TNotifyEvent PropertyValue::Handler() const {
 const PropertyTable::Setter* PropertyTable::Find(const TComponent& target,
                                                  const std::string& name) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (SameName(it->name, name) && it->accepts(target)) return &it->set;
+        if (SameText(it->name, name) && it->accepts(target)) return &it->set;
     return nullptr;
 }
 

@@ -78,6 +78,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The table the reader uses: the platform's controls (TControl, TWinControl, TButton) from
+// The table the reader uses: the framework's controls (TControl, TWinControl, TButton) from
 // the start; the window layer adds its own classes.
 PropertyTable& FormProperties();

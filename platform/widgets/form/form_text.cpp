@@ -1,5 +1,7 @@
 #include "form_text.h"
 
+#include "platform/core/same_text.h"
+
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -180,7 +182,7 @@ public:
 
 private:
     static bool IsWord(const Token& t, std::string_view word) {
-        return t.kind == Token::Kind::Identifier && SameName(t.text, word);
+        return t.kind == Token::Kind::Identifier && SameText(t.text, word);
     }
 
     [[noreturn]] void Fail(int line, std::string_view what) const { lexer_.Fail(line, what); }
@@ -327,13 +329,4 @@ std::string FormValue::Describe() const {
 
 FormObject ParseFormText(std::string_view text, std::string_view source) {
     return Parser(text, source).ParseDocument();
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }

@@ -12,7 +12,8 @@
 //   end
 //
 // Values are integers, quoted strings ('' stands for a quote, #n for the character n, and
-// adjacent pieces join), identifiers and sets of identifiers. '//' starts a comment.
+// adjacent pieces join), identifiers and sets of identifiers. '//' starts a comment. Words and
+// names compare without regard to case (SameText).
 #pragma once
 
 #include "fpu/exceptions.h"
@@ -60,6 +61,3 @@ struct FormObject {
 // Reads one object with everything inside it; text after its closing 'end' is an error.
 // source names the description in error messages.
 FormObject ParseFormText(std::string_view text, std::string_view source);
-
-// Names in a description compare without regard to case.
-bool SameName(std::string_view a, std::string_view b);

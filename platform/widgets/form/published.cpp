@@ -1,16 +1,16 @@
 #include "published.h"
 
-#include "platform/widgets/form/form_properties.h"
+#include "platform/core/same_text.h"
 
 const PublishedMembers::Field* PublishedMembers::FindField(const std::string& name) const {
     for (const Field& f : fields_)
-        if (SameName(f.name, name)) return &f;
+        if (SameText(f.name, name)) return &f;
     return nullptr;
 }
 
 const PublishedMembers::Handler* PublishedMembers::FindHandler(const std::string& name) const {
     for (const Handler& h : handlers_)
-        if (SameName(h.name, name)) return &h;
+        if (SameText(h.name, name)) return &h;
     return nullptr;
 }
 

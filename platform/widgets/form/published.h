@@ -28,8 +28,8 @@ public:
         HandlerBind bind;
     };
 
-    // Look-ups compare names without regard to case, as the framework's names do; null when
-    // there is no such member.
+    // Look-ups compare names without regard to case (SameText); null when there is no such
+    // member.
     const Field* FindField(const std::string& name) const;
     const Handler* FindHandler(const std::string& name) const;
     const TComponentClass* FindClass(const std::string& name) const;

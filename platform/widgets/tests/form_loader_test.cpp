@@ -1,4 +1,5 @@
 #include "platform/core/image.h"
+#include "platform/core/standard_classes.h"
 #include "platform/core/stdctrls.h"
 #include "platform/widgets/form/form_loader.h"
 
@@ -56,6 +57,7 @@ const PropertyTable& TestProperties() {
 }
 
 void Load(TTestForm& form, const std::string& text) {
+    RegisterStandardClasses();
     LoadForm(form, TTestForm::Published(), text, "TTESTFORM", TestProperties());
 }
 

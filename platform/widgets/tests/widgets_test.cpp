@@ -81,6 +81,27 @@ QImage Grab(QWidget* w) {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Puts back, when it goes, the environment variable and the current folder that a test changes,
+// however the test ends.
+class ScopedHomeAndFolder {
+public:
+    ScopedHomeAndFolder()
+        : hadHome_(qEnvironmentVariableIsSet("HOME")), home_(qgetenv("HOME")),
+          folder_(QDir::currentPath()) {}
+    ~ScopedHomeAndFolder() {
+        QDir::setCurrent(folder_);
+        if (hadHome_)
+            qputenv("HOME", home_);
+        else
+            qunsetenv("HOME");
+    }
+
+private:
+    bool hadHome_;
+    QByteArray home_;
+    QString folder_;
+};
+
 } // namespace
 
 class WidgetsTest : public QObject {
@@ -155,13 +176,12 @@ private slots:
 
         TBitmap bitmap;
         bitmap.SetPixelFormat(pf8bit);
-        std::vector<std::uint8_t> block(LogPaletteSize(256));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-        lp->palVersion = PaletteVersion;
-        lp->palNumEntries = 256;
+        LOGPALETTE lp{};
+        lp.palVersion = PaletteVersion;
+        lp.palNumEntries = 256;
         for (int i = 0; i < 256; ++i)
-            lp->palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
-        bitmap.SetPalette(CreatePalette(lp));
+            lp.palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+        bitmap.SetPalette(CreatePalette(&lp));
         bitmap.SetSize(8, 2);
         for (int x = 0; x < 8; ++x) {
             bitmap.ScanLine(0)[x] = static_cast<std::uint8_t>(10 * x); // top row
@@ -199,7 +219,7 @@ private slots:
         form->Window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form->Window()));
         QTest::keyClick(form->Window(), Qt::Key_G, Qt::AltModifier);
-        QTRY_COMPARE(form->clicks, 2); // the accelerator clicks once the button's press shows
+        QCOMPARE(form->clicks, 2); // the accelerator clicks at once, as the mouse does
         QCOMPARE(answerer->seen.size(), std::size_t{1});
         QVERIFY(form->Window()->isVisible());
         answerer->seen.clear();
@@ -282,9 +302,9 @@ private slots:
 
     void OpenDialogStartsWhereTheFlagSays() {
         QTemporaryDir home, work;
+        const ScopedHomeAndFolder restore; // made after the folders, so it acts before they go
         QVERIFY(home.isValid() && work.isValid());
         qputenv("HOME", home.path().toUtf8());
-        const QString cwd = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work.path()));
         const QString palette = QDir(work.path()).filePath("color1.pal");
         std::ofstream(palette.toStdString()) << "x";
@@ -322,8 +342,6 @@ private slots:
         QCOMPARE(dialog.FileName(), "color1.pal"); // cancelled: unchanged
         QCOMPARE(answerer->seen.size(), std::size_t{2});
         answerer->seen.clear();
-
-        QVERIFY(QDir::setCurrent(cwd));
     }
 
     void FiltersInQtForm_data() {
