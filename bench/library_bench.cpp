@@ -154,9 +154,12 @@ void BM_HugeTraceOnly(benchmark::State& state) {
     std::int64_t points = 0;
     for (auto _ : state) {
         const EllipseGeometry g = ComputeEllipseGeometry(HugeA, HugeB, HugeAngle);
-        std::int64_t* counter = &points;
-        auto count = [counter](std::int32_t, std::int32_t) { ++*counter; };
-        benchmark::DoNotOptimize(PlotEllipse(g, count));
+        struct Count {
+            std::int64_t* counter;
+            void operator()(std::int32_t, std::int32_t) const { ++*counter; }
+            void Single(std::int32_t, std::int32_t) const { ++*counter; }
+        } count{&points};
+        PlotEllipse(HugeA, HugeB, g, count);
         benchmark::ClobberMemory();
     }
     state.counters["points"] =

@@ -1,13 +1,18 @@
 // Coverage-guided fuzz target for DrawEllipse. Each input is measured first, and the draw must
 // agree with the measurement: it fails with the same floating-point fault before writing
 // anything, or it writes only inside the measured box and entries 0 ... 2h of the edge table.
-// On top of that every mode keeps its own invariants, and DrawFilledEllipse draws what emFill
-// and then emSet draw. Any violation aborts with the input.
+// On top of that every mode keeps its own invariants, an ellipse thin enough to be drawn by rows
+// keeps that path's promises (see CheckRowPath), and DrawFilledEllipse draws what emFill and
+// then emSet draw. Any violation aborts with the input.
 #include "fpu/exceptions.h"
 #include "fpu/fpu.h"
 #include "fuzz_canvas.h"
 #include "fuzz_input.h"
+#include "outline_shape.h"
+#include "raster/ellipse_setup.h"
 #include "raster/raster.h"
+#include "raster/tests/ellipse_properties.h"
+#include "raster/thin_ellipse.h"
 
 #include <cfenv>
 #include <cinttypes>
@@ -23,8 +28,9 @@
 
 namespace {
 
-// Larger ellipses are measured but not drawn: their bitmaps would cost more than they find.
-constexpr std::int32_t MaxHalfExtent = 2000;
+// Larger ellipses are measured but not drawn. This is the largest that ovantra-render draws:
+// its bitmaps are at most 16384 pixels wide and high.
+constexpr std::int32_t MaxHalfExtent = 8191;
 
 const FuzzInput* current = nullptr;
 
@@ -213,10 +219,6 @@ void CheckFill(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
     ExpectEdgesInBox(canvas);
     const std::vector<std::int32_t> edges = EdgeTable(canvas);
     ExpectSameTrace(canvas, in, result, &edges);
-    if (result == EllipseTraceLost) {
-        ExpectPixelsUntouched(canvas, "the trace was lost");
-        return;
-    }
     const std::int32_t h = canvas.Box().halfHeight, w = canvas.Box().halfWidth;
     const std::vector<std::optional<Span>> spans = ExpectedSpans(canvas);
     const std::uint8_t colour = static_cast<std::uint8_t>(in.colour), bg = canvas.Background();
@@ -231,6 +233,49 @@ void CheckFill(FuzzCanvas& canvas, const FuzzInput& in, std::int32_t result) {
             Fail("emFill row %d differs from the span %d ... %d that its edges ask for", y,
                  span ? span->left : 0, span ? span->right : -1);
     }
+}
+
+// An ellipse drawn by rows, whatever the input's own mode: its outline is one 8-connected set
+// within a pixel of the true curve, inside the span that the fill gives its row, and emXor
+// toggles each of its pixels exactly once; every row has an edge, so the fill is one run a row.
+void CheckRowPath(const FuzzInput& in, const EllipseExtent& box) {
+    const std::uint8_t colour = static_cast<std::uint8_t>(in.colour);
+    FuzzCanvas outline(box, static_cast<std::uint8_t>(~colour));
+    if (Draw(outline, in, emSet, nullptr).result != EllipseDrawn) Fail("emSet failed");
+    const std::vector<OutlinePixel> pixels = ChangedPixels(outline);
+    if (pixels.empty()) Fail("the outline drawn by rows is empty");
+    if (!EightConnected(pixels)) Fail("the outline drawn by rows is not 8-connected");
+    const ellipse_properties::TrueEllipse curve(in.a, in.b, in.angle);
+    for (const auto& [x, y] : pixels) {
+        const long double d = curve.Distance(x, y);
+        if (d > 1 + 1e-9L)
+            Fail("outline pixel (%d, %d) lies %.6f from the curve", x, y, static_cast<double>(d));
+    }
+
+    const TracedEdges t = TraceEdges(outline, in);
+    const std::int32_t h = box.halfHeight;
+    for (std::int32_t k = 0; k <= 2 * h; ++k) {
+        const std::int32_t right = t.edges[static_cast<std::size_t>(k)];
+        const std::int32_t mirrored = t.edges[static_cast<std::size_t>(2 * h - k)];
+        if (right == NoEdge || -mirrored > right) Fail("row %d gets no fill span", h - k);
+    }
+    for (const auto& [x, y] : pixels) {
+        const std::size_t k = static_cast<std::size_t>(h - y);
+        if (x > t.edges[k] || x < -t.edges[static_cast<std::size_t>(2 * h) - k])
+            Fail("outline pixel (%d, %d) lies outside its row's fill span", x, y);
+    }
+
+    if (colour == 0) return; // an emXor that changes nothing
+    FuzzCanvas toggled(box, outline.Background());
+    if (Draw(toggled, in, emXor, nullptr).result != EllipseDrawn) Fail("emXor failed");
+    if (ChangedPixels(toggled) != pixels) Fail("emXor and emSet change different pixels");
+    for (const auto& [x, y] : pixels)
+        if (toggled.Pixel(x, y) != (outline.Background() ^ colour))
+            Fail("emXor toggled pixel (%d, %d) more than once", x, y);
+}
+
+bool DrawnByRows(const FuzzInput& in) {
+    return thin_ellipse::TraceLosesTip(in.a, in.b, ComputeEllipseGeometry(in.a, in.b, in.angle));
 }
 
 void CheckDraw(const FuzzInput& in, EllipseExtent box) {
@@ -252,8 +297,7 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
     if (o.thrown)
         Fail("DrawEllipse threw %s (%s), MeasureEllipse did not", Describe(o), o.message.c_str());
     ExpectNoPendingFault("DrawEllipse");
-    if (o.result != EllipseDrawn && o.result != EllipseTraceLost)
-        Fail("DrawEllipse returned %d", o.result);
+    if (o.result != EllipseDrawn) Fail("DrawEllipse returned %d", o.result);
 
     for (std::int32_t y = -canvas.Cy(); y <= canvas.Cy(); ++y) {
         const bool rowInBox = y >= -box.halfHeight && y <= box.halfHeight;
@@ -284,6 +328,7 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
         CheckFill(canvas, in, o.result);
         break;
     }
+    if (DrawnByRows(in)) CheckRowPath(in, box);
 }
 
 // DrawFilledEllipse against what it stands for, DrawEllipse in emFill and then in emSet, on two

@@ -19,8 +19,21 @@ SEEDS = {
     "demo-edges": (60, 30, 0.5235987755982988, EDGES, 1, 0, 0),
     "demo-xor-pending": (60, 30, 1.5707963267948966, XOR, 0x81, 0, PENDING_FAULTS),
     "tip-on-p4-fill": (40, 3, 1.5707963267948966, FILL, 200, 0, 0),
-    "thin-lost-set": (100, 1, 0.3, SET, 255, 0, 0),
-    "thin-lost-fill": (300, 2, 0.7, FILL, 255, 0, 0),
+    # Thin enough that the trace would lose a tip: drawn by rows.
+    "thin-rows-set": (100, 1, 0.3, SET, 255, 0, 0),
+    "thin-rows-fill": (300, 2, 0.7, FILL, 255, 0, 0),
+    "thin-flat-fill": (299, 3, 0, FILL, 255, 0, 0),
+    "thin-tilted-xor": (299, 3, -0.0266, XOR, 0x81, 0x3C, 0),
+    "thin-steep-edges": (2000, 3, 1.2, EDGES, 1, 0, 0),
+    "thin-widest-set": (8191, 1, 0, SET, 1, 0, 0),  # as wide as ovantra-render draws
+    "thin-line-xor": (10, 5e-324, 1, XOR, 0xFF, 0, 0),  # rounds to a form with F > 0
+    "thin-one-row-xor": (12, 0.45, 0, XOR, 0x0F, 0xF0, 0),  # h = 0: the centre is outline
+    "thin-almost-flat-xor": (299, 3, 1.5055066468549409e-74, XOR, 129, 60, 0),
+    "thin-negative-b-fill": (299.00000000045657, -1.9409547038232517, -3.4694473704413654e-18,
+                             FILL, 511, 0, 0),  # b is used squared
+    # The angle counts in half turns of the double nearest pi, not of pi itself.
+    "thin-huge-angle-xor": (60, 2.0821270174306818e-317, -1.205454009551488e286, XOR, 249, 0,
+                            PENDING_FAULTS),
     "refused": (20, 40, 0, FILL, 1, 0, 0),
     "line-invalid": (10, 0, 0, SET, 1, 0, 0),
     "line-zero-divide": (10, 0, 2.3561944901923448, FILL, 1, 0, 0),

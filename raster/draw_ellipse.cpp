@@ -9,22 +9,34 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace {
 
-using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
+using DrawRoutine = void (*)(double, double, const EllipseGeometry&, const PlotContext&);
 
-template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
+void ResetEdges(std::int32_t* edges, std::int32_t h) {
+    std::fill_n(edges, 2 * static_cast<std::size_t>(h) + 1, NoEdge);
+}
+
+template <class Plot>
+void Draw(double a, double b, const EllipseGeometry& g, const PlotContext& c) {
     Plot plot{c};
-    return PlotEllipse(g, plot);
+    // Rows drawn over a lost trace start from an edge table as the caller gave it.
+    PlotEllipse(a, b, g, plot, [&c](Plot& p) {
+        if constexpr (std::is_same_v<Plot, RecordEdge>) {
+            ResetEdges(c.edges, c.h);
+            p = Plot{c};
+        }
+    });
 }
 
 // Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
-constexpr TraceRoutine PlotRoutines[4] = {
-    &Trace<SetPixelPair>,
-    &Trace<XorPixelPair>,
-    &Trace<RecordEdge>,
-    &Trace<RecordEdge>,
+constexpr DrawRoutine PlotRoutines[4] = {
+    &Draw<SetPixelPair>,
+    &Draw<XorPixelPair>,
+    &Draw<RecordEdge>,
+    &Draw<RecordEdge>,
 };
 
 void FillSpans(const PlotContext& c) {
@@ -49,7 +61,7 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    if (!PlotRoutines[mode](g, context)) return EllipseTraceLost;
+    PlotRoutines[mode](a, b, g, context);
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
 }
@@ -62,7 +74,8 @@ std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, 
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
                                static_cast<std::uint8_t>(outlineColour)};
-    return fill_outline::FillAndOutline(g, edges, writer) ? EllipseDrawn : EllipseTraceLost;
+    FillAndOutlineEllipse(a, b, g, edges, writer);
+    return EllipseDrawn;
 }
 
 EllipseExtent MeasureEllipse(double a, double b, double angle) {

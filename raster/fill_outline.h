@@ -22,7 +22,6 @@
 
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
-#include "plot_ellipse.h"
 #include "plot_routines.h"
 #include "raster.h"
 #include "span_fill.h"
@@ -80,7 +79,7 @@ bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer&
     if (MostPlots(g) <= Capacity) {
         EllipsePoint kept[Capacity];
         KeepPoints keep{kept};
-        const bool complete = PlotEllipse(g, keep);
+        const bool complete = ellipse_trace::TraceEllipse(g, keep);
         RecordEdge record(edges, g.h);
         for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
         if (complete) fill();
@@ -88,10 +87,10 @@ bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer&
         return complete;
     }
     RecordEdge record(edges, g.h);
-    const bool complete = PlotEllipse(g, record);
+    const bool complete = ellipse_trace::TraceEllipse(g, record);
     if (complete) fill();
     auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
-    PlotEllipse(g, outline);
+    ellipse_trace::TraceEllipse(g, outline);
     return complete;
 }
 

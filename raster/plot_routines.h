@@ -1,4 +1,13 @@
-// What happens to a traced point (x, y), relative to the centre, in each plot mode.
+// What happens to a point (x, y), relative to the centre, in each plot mode.
+//
+// Every plot routine has two members, and whatever draws through a plot routine uses only these:
+// - operator()(x, y): the point and its mirror (-x, -y) through the centre. The midpoint trace
+//   hands over one half of the outline this way, the other half being the mirror. RecordEdge
+//   records the point alone: the right edge of its row.
+// - Single(x, y): the point alone, without its mirror. The thin-ellipse path uses it for the few
+//   pixels whose mirror must not come with them (the centre pixel, and the pixel of a row one
+//   pixel wide, whose mirrored row plots its own), so that no pixel is plotted twice and XOR
+//   never cancels itself. RecordEdge records it like any point.
 #pragma once
 
 #include "raster.h"
@@ -24,6 +33,7 @@ struct SetPixelPair {
         c.rows[c.cy + y][c.cx + x] = c.colour;
         c.rows[c.cy - y][c.cx - x] = c.colour;
     }
+    void Single(std::int32_t x, std::int32_t y) const { c.rows[c.cy + y][c.cx + x] = c.colour; }
 };
 
 // Toggles the point's pixel and its mirror; a pixel plotted twice keeps its value.
@@ -33,6 +43,7 @@ struct XorPixelPair {
         c.rows[c.cy + y][c.cx + x] ^= c.colour;
         c.rows[c.cy - y][c.cx - x] ^= c.colour;
     }
+    void Single(std::int32_t x, std::int32_t y) const { c.rows[c.cy + y][c.cx + x] ^= c.colour; }
 };
 
 // Keeps the rightmost x of the traced half for the point's row; entry k is row y = h - k: the
@@ -61,6 +72,7 @@ struct RecordEdge {
         *entry = rowMax;
         row = y;
     }
+    void Single(std::int32_t x, std::int32_t y) { (*this)(x, y); }
 
     std::int32_t* edges;
     std::int32_t h;

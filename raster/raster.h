@@ -20,8 +20,7 @@ inline constexpr std::int32_t NoEdge = -9999;
 
 // Results of DrawEllipse.
 inline constexpr std::int32_t EllipseDrawn = 0;
-inline constexpr std::int32_t EllipseRefused = 1;   // b > a; nothing written
-inline constexpr std::int32_t EllipseTraceLost = 2; // see DrawEllipse
+inline constexpr std::int32_t EllipseRefused = 1; // b > a; nothing written
 
 // Draws the ellipse with semi-axes a >= b, its major axis turned by angle radians
 // counter-clockwise, centred on pixel (cx, cy). Only the low 8 bits of colour are used.
@@ -30,11 +29,18 @@ inline constexpr std::int32_t EllipseTraceLost = 2; // see DrawEllipse
 // rounded half-height, w the rounded half-width) and, in emEdges and emFill, passes an edge
 // table of at least 2h + 1 entries preset to NoEdge; edges may be null in emSet and emXor.
 //
-// Returns EllipseDrawn, or EllipseRefused when b > a (nothing written). For ellipses much
-// thinner than about b = 3 at a = 90, the midpoint trace can lose a sharply turning tip; the
-// trace then stops where it would have left the box or could no longer reach its next key
-// point, and DrawEllipse returns EllipseTraceLost. What was plotted until then stays, inside
-// the box; in emFill nothing is filled.
+// Returns EllipseDrawn, or EllipseRefused when b > a (nothing written).
+//
+// The outline is a midpoint trace of one half of the curve, each traced pixel plotted together
+// with its mirror through the centre. A very thin ellipse (b^2 well below a, say b = 3 at
+// a = 300) can have a tip that turns through more than an octant within one pixel, which the
+// trace cannot follow. Such an ellipse is recognised before anything is drawn and drawn row by
+// row instead: each row spans the pixel centres inside the curve (at least the pixel nearest
+// the row's chord, so that no row between the top and the bottom is empty), neighbouring rows
+// are widened until they touch, and the outline is every pixel of that shape with a horizontal
+// or vertical neighbour outside it. That outline is 8-connected and within one pixel of the
+// curve, plots every pixel once (emXor cancels nothing), fills one run per row and, drawn after
+// the fill, stays inside it. Every other ellipse draws exactly as it always has.
 //
 // Throws EInvalidOp, EZeroDivide or EOverflow, before writing anything, when the set-up meets
 // the matching floating-point fault (b = 0, for one) or when a, b or angle is not finite, and
@@ -48,8 +54,8 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
 // outlineColour, emSet, nullptr), for one set-up and one trace instead of two. The
 // preconditions are those of emFill: the box inside the bitmap and edges (not null) with at
 // least 2h + 1 entries preset to NoEdge, which end with the rows' right edges. Returns as the
-// outline call would (EllipseDrawn, EllipseRefused or EllipseTraceLost, after which nothing is
-// filled) and throws as DrawEllipse does, Exception for a null edge table included.
+// outline call would (EllipseDrawn or EllipseRefused) and throws as DrawEllipse does, Exception
+// for a null edge table included. A thin ellipse is drawn by rows here too, with the same pixels.
 std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
                                std::int32_t cy, std::int32_t fillColour, std::int32_t outlineColour,
                                std::int32_t* edges);

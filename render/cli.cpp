@@ -47,7 +47,7 @@ Numbers are read alike in every locale: '.' as decimal point, exponents allowed.
 An output file is replaced only once it has been written completely.
 
 Exit codes:
-  0  done (also when the trace of a very thin ellipse lost its tip: result=2, with a warning)
+  0  done
   1  the output file could not be written, or memory ran out
   2  bad command line, or the ellipse was refused (b > a, or outside the bitmap)
   3  floating-point fault in the rasterizer (for instance b = 0)

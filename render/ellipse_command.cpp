@@ -87,12 +87,6 @@ int RunEllipse(const EllipseOptions& o, std::ostream& out, std::ostream& err) {
             << ")\n";
         return ExitRefused;
     }
-    if (result == EllipseTraceLost)
-        err << ProgramName
-            << ": warning: the trace of this thin ellipse lost its tip; what was drawn until "
-               "then is kept"
-            << (o.mode == emFill ? ", nothing is filled\n" : "\n");
-
     if (o.out) {
         const auto palette = GreyPalette();
         const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};

@@ -6,7 +6,6 @@
 #include "image_plots.h"
 #include "placement.h"
 
-#include "raster/fill_outline.h"
 #include "raster/plot_ellipse.h"
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
@@ -44,10 +43,10 @@ void DrawOutline(const ImageRef& image, const Oriented& e, const EllipseGeometry
                  Placement placement, Op op) {
     if (placement == Placement::Inside) {
         detail::InsidePixelPair<Op> plot{Centre(image, e), image.stride, op};
-        PlotEllipse(g, plot);
+        PlotEllipse(e.a, e.b, g, plot);
     } else if (placement == Placement::Partly) {
         auto plot = detail::ClipTo(image, e.cx, e.cy, op);
-        PlotEllipse(g, plot);
+        PlotEllipse(e.a, e.b, g, plot);
     }
 }
 
@@ -60,9 +59,13 @@ bool RawEdgesServe(const EllipseGeometry& g) {
 // addressed from the centre pixel.
 void DrawFillInside(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
                     std::uint8_t colour) {
-    detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+    const std::size_t count = 2 * static_cast<std::size_t>(g.h) + 1;
+    detail::EntryBuffer edges(count, NoEdge);
     RecordEdge record(edges.Data(), g.h);
-    if (!PlotEllipse(g, record)) return;
+    PlotEllipse(e.a, e.b, g, record, [&](RecordEdge& r) {
+        std::fill_n(edges.Data(), count, NoEdge);
+        r = RecordEdge(edges.Data(), g.h);
+    });
     std::uint8_t* const centre = Centre(image, e);
     const std::ptrdiff_t stride = image.stride;
     const std::int32_t h = g.h;
@@ -73,7 +76,6 @@ void DrawFillInside(const ImageRef& image, const Oriented& e, const EllipseGeome
 }
 
 // Records the edges of the visible rows, then sets the visible part of each of their spans.
-// Nothing is filled when the trace lost the curve, as in the raw routine.
 void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
               Placement placement, std::uint8_t colour) {
     if (placement == Placement::Outside) return;
@@ -86,15 +88,14 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
     const std::int64_t lo = inside ? -g.h : std::max<std::int64_t>(-g.h, e.cy - (image.height - 1));
     const std::int64_t hi = inside ? g.h : std::min<std::int64_t>(g.h, e.cy);
     detail::EdgeTables edges(lo, hi - lo + 1);
-    bool traced;
+    auto restart = [&edges](auto&) { edges.Reset(); };
     if (edges.Symmetric()) {
         auto record = edges.Record<true>();
-        traced = PlotEllipse(g, record);
+        PlotEllipse(e.a, e.b, g, record, restart);
     } else {
         auto record = edges.Record<false>();
-        traced = PlotEllipse(g, record);
+        PlotEllipse(e.a, e.b, g, record, restart);
     }
-    if (!traced) return;
     edges.ForEachSpan([&](std::int64_t y, std::int32_t left, std::int32_t right) {
         SetClippedSpan(image, e.cx, e.cy, y, left, right, colour);
     });
@@ -144,11 +145,11 @@ void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeo
     }
     detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
     if (placement == Placement::Inside) {
-        fill_outline::FillAndOutline(
-            g, edges.Data(), InsideFillOutline{Centre(image, e), image.stride, fill, outline});
+        FillAndOutlineEllipse(e.a, e.b, g, edges.Data(),
+                              InsideFillOutline{Centre(image, e), image.stride, fill, outline});
     } else {
-        fill_outline::FillAndOutline(g, edges.Data(),
-                                     ClippedFillOutline{image, e.cx, e.cy, fill, outline});
+        FillAndOutlineEllipse(e.a, e.b, g, edges.Data(),
+                              ClippedFillOutline{image, e.cx, e.cy, fill, outline});
     }
 }
 

@@ -50,6 +50,9 @@ public:
     EdgeTables(const EdgeTables&) = delete;
     EdgeTables& operator=(const EdgeTables&) = delete;
 
+    // Forgets everything recorded.
+    void Reset() { std::fill_n(right_, Symmetric() ? count_ : 2 * count_, NoRecord); }
+
     std::int64_t Lo() const { return lo_; }
     std::int64_t Hi() const { return lo_ + static_cast<std::int64_t>(count_) - 1; }
     bool Symmetric() const { return mirror_ == nullptr; }
@@ -87,8 +90,9 @@ public:
     // The raw routine's fill skips a row whose mirror has no edge and stops at the first row
     // without an edge of its own. The trace's points are 8-connected from the top row down, so
     // only the bottom row can lack an edge (when the trace ends on the bottom point without
-    // plotting it); there the stop and the skip leave out the same two rows that testing both
-    // edges of each row does. That test needs nothing from the rows outside the window.
+    // plotting it), and drawing by rows records every row; there the stop and the skip leave out
+    // the same two rows that testing both edges of each row does. That test needs nothing from
+    // the rows outside the window.
     template <class Span> void ForEachSpan(Span&& span) const {
         for (std::int64_t y = Hi(); y >= lo_; --y) {
             const std::int32_t right = Right(y), mirrored = MirrorRight(y);

@@ -26,8 +26,8 @@ std::vector<Span> FillSpans(const Ellipse& ellipse) {
                     " rows up and down");
     detail::EdgeTables edges(-g.h, 2 * std::int64_t{g.h} + 1);
     auto record = edges.Record<true>();
+    PlotEllipse(e.a, e.b, g, record, [&edges](auto&) { edges.Reset(); });
     std::vector<Span> spans;
-    if (!PlotEllipse(g, record)) return spans;
     edges.ForEachSpan([&](std::int64_t y, std::int32_t left, std::int32_t right) {
         spans.push_back({static_cast<std::int32_t>(e.cy - y),
                          static_cast<std::int32_t>(e.cx + left),

@@ -70,11 +70,16 @@ void PlainFill(ReferenceCanvas& canvas, const ovantra::Ellipse& e, std::int32_t 
     const EllipseGeometry g = ComputeEllipseGeometry(r.a, r.b, r.angle);
     const std::int64_t none = std::numeric_limits<std::int64_t>::min();
     std::vector<std::int64_t> right(2 * static_cast<std::size_t>(g.h) + 1, none);
-    auto record = [&right, &g](std::int32_t x, std::int32_t y) {
-        std::int64_t& edge = right[static_cast<std::size_t>(g.h - y)];
-        edge = std::max<std::int64_t>(edge, x);
-    };
-    if (!PlotEllipse(g, record)) return;
+    struct Record {
+        std::vector<std::int64_t>* right;
+        std::int32_t h;
+        void operator()(std::int32_t x, std::int32_t y) const {
+            std::int64_t& edge = (*right)[static_cast<std::size_t>(h - y)];
+            edge = std::max<std::int64_t>(edge, x);
+        }
+        void Single(std::int32_t x, std::int32_t y) const { (*this)(x, y); }
+    } record{&right, g.h};
+    PlotEllipse(r.a, r.b, g, record, [&](Record&) { std::fill(right.begin(), right.end(), none); });
     for (std::int64_t i = 0; i <= 2 * std::int64_t{g.h}; ++i) {
         const std::int64_t mirrored = right[static_cast<std::size_t>(2 * g.h - i)];
         if (mirrored == none) continue;
@@ -285,8 +290,12 @@ TEST(Differential, HugeEllipsesThroughSmallImages) {
         const EllipseGeometry g = ComputeEllipseGeometry(r.a, r.b, r.angle);
         // A traced point, for the image to sit on.
         std::vector<EllipsePoint> points;
-        auto keep = [&points](std::int32_t x, std::int32_t y) { points.push_back({x, y}); };
-        PlotEllipse(g, keep);
+        struct Keep {
+            std::vector<EllipsePoint>* points;
+            void operator()(std::int32_t x, std::int32_t y) const { points->push_back({x, y}); }
+            void Single(std::int32_t x, std::int32_t y) const { points->push_back({x, y}); }
+        } keep{&points};
+        PlotEllipse(r.a, r.b, g, keep);
         ASSERT_FALSE(points.empty());
         const EllipsePoint p = points[rng() % points.size()];
         const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 16);

@@ -1,5 +1,5 @@
 // Input outside the demo's range: floating-point faults, non-finite and huge values, and
-// ellipses so thin that the trace loses a tip. None of them may write outside the ellipse's
+// ellipses so thin that the trace would lose a tip. None of them may write outside the ellipse's
 // box or hang.
 #include "fpu/exceptions.h"
 #include "fpu/fpu.h"
@@ -147,7 +147,7 @@ void ExpectConfinedToBox(double a, double b, double angle, EllipseMode mode) {
                                     NoEdge);
     const std::int32_t result =
         DrawEllipse(bitmap.Rows(), a, b, angle, cx, cy, 9, mode, edges.data());
-    EXPECT_TRUE(result == EllipseDrawn || result == EllipseTraceLost) << result;
+    EXPECT_EQ(result, EllipseDrawn);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (std::abs(x - cx) > box.halfWidth || std::abs(y - cy) > box.halfHeight) {
@@ -165,14 +165,11 @@ TEST(EllipseGuard, ThinEllipsesEndInsideTheirBox) {
                     ExpectConfinedToBox(a, b, d * std::numbers::pi / 180, mode);
 }
 
+// The trace's own guard, which the thin-ellipse path relies on to tell a lost trace in time.
 TEST(EllipseGuard, LostTraceStopsInTimeProportionalToTheAxis) {
     const TraceRecord r = RecordTrace(200, 2, 0);
     EXPECT_FALSE(r.complete);
     EXPECT_LE(r.plots.size(), 4u * (2u * 200u + 2u));
-    RowBitmap bitmap(420, 20);
-    std::vector<std::int32_t> edges(20, NoEdge);
-    EXPECT_EQ(DrawEllipse(bitmap.Rows(), 200, 2, 0, 210, 10, 9, emFill, edges.data()),
-              EllipseTraceLost);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
+#include "raster/thin_ellipse.h"
 #include "trace_recorder.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(FilledEllipse, WorkedCasesAndFaultsAgree) {
         {1, 1, 0},            // no arc takes a step
         {0.5, 0.5, 0},        // nothing plotted, nothing filled
         {40, 3, quarterTurn}, // arc 4 ends on P4: the fill skips the top row, stops at the bottom
-        {200, 2, 0},          // the trace loses a tip: nothing filled, a partial outline
+        {200, 2, 0},          // the trace would lose a tip: drawn by rows
         {1500, 700, 0.3},     // more traced points than the outline keeps: traced once more
         {20, 40, 0.3},        // b > a: refused, nothing written
         {10, 0, 0},           // 0 / 0 in the set-up
@@ -153,10 +154,10 @@ TEST(FilledEllipse, WorkedCasesAndFaultsAgree) {
     }
 }
 
-TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheTraceIsLost) {
+TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheRowsAreDrawn) {
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int stoppedEarly = 0, lost = 0, refused = 0;
+    int stoppedEarly = 0, byRows = 0, refused = 0;
     for (int n = 0; n < 20000; ++n) {
         // Mostly press-sized, some far thinner than the demo's (b near 0 loses tips), whole and
         // fractional axes, angles over several turns either way.
@@ -165,15 +166,17 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheTraceIsLos
         double b = a * shape * shape * shape;
         if (n % 5 == 0) b = std::round(b);
         if (n % 97 == 0) b = a * 1.01;
-        const double angle = n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180))
-                                        : -20 + 40 * unit(random);
+        const double angle =
+            n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180)) : -20 + 40 * unit(random);
         const Ellipse e{a, b, angle};
         Pair pair(SideFor(e));
         Outcome outcome;
         ASSERT_TRUE(pair.Compare(e, static_cast<std::uint8_t>(1 + n % 254),
                                  static_cast<std::uint8_t>(254 - n % 254), &outcome));
-        if (outcome.result == EllipseTraceLost) ++lost;
         if (outcome.result == EllipseRefused) ++refused;
+        if (outcome.result == EllipseDrawn &&
+            thin_ellipse::TraceLosesTip(a, b, ComputeEllipseGeometry(a, b, angle)))
+            ++byRows;
         if (outcome.result == EllipseDrawn) {
             const EllipseExtent box = MeasureEllipse(a, b, angle);
             // Compare() left the table clean: measure the bottom row's edge again.
@@ -186,7 +189,7 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheTraceIsLos
     }
     // The cases the comparison is meant to reach did occur.
     EXPECT_GT(stoppedEarly, 10);
-    EXPECT_GT(lost, 10);
+    EXPECT_GT(byRows, 10);
     EXPECT_GT(refused, 10);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -200,17 +201,23 @@ TEST(RenderEllipse, RefusalsWriteNothing) {
     }
 }
 
-// A trace that lost the tip of a very thin ellipse is a warning, not a failure.
-TEST(RenderEllipse, LostTraceWarnsAndStillWrites) {
+// Far too thin for the midpoint trace, and drawn whole all the same: the fill of a 598 x 6
+// ellipse covers its seven rows, each in one run, the outline has both tips.
+TEST(RenderEllipse, ThinEllipseIsDrawnWhole) {
     TempDir dir;
     const std::string path = dir.File("thin.bmp");
-    const Outcome r =
-        Render({"ellipse", "--a", "90", "--b", "0.5", "--angle", "0.5", "--out", path});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.out.starts_with("result=2 h=")) << r.out;
-    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_GT(ReadBmpFile(path).pixels.size(), 0u);
+    const Outcome fill = Render({"ellipse", "--a", "299", "--b", "3", "--angle", "0", "--mode",
+                                 "fill", "--edges", "--out", path});
+    EXPECT_EQ(fill.code, 0);
+    EXPECT_EQ(fill.err, "");
+    EXPECT_EQ(fill.out, "result=0 h=3 pixels=2617\nedges: 0 222 281 299 281 222 0\n");
+    const ReadBmp bmp = ReadBmpFile(path);
+    EXPECT_EQ(std::count(bmp.pixels.begin(), bmp.pixels.end(), 255), 2617);
+    const Outcome outline =
+        Render({"ellipse", "--a", "299", "--b", "3", "--angle", "-0.0266", "--mode", "xor"});
+    EXPECT_EQ(outline.code, 0);
+    EXPECT_EQ(outline.err, "");
+    EXPECT_TRUE(outline.out.starts_with("result=0 ")) << outline.out;
 }
 
 TEST(RenderEllipse, FloatingPointFault) {
