@@ -22,13 +22,15 @@ void ResetEdges(std::int32_t* edges, std::int32_t h) {
 template <class Plot>
 void Draw(double a, double b, const EllipseGeometry& g, const PlotContext& c) {
     Plot plot{c};
-    // Rows drawn over a lost trace start from an edge table as the caller gave it.
-    PlotEllipse(a, b, g, plot, [&c](Plot& p) {
-        if constexpr (std::is_same_v<Plot, RecordEdge>) {
+    if constexpr (std::is_same_v<Plot, RecordEdge>) {
+        // Rows drawn over a lost trace start from an edge table as the caller gave it.
+        PlotEllipse(a, b, g, plot, [&c](Plot& p) {
             ResetEdges(c.edges, c.h);
             p = Plot{c};
-        }
-    });
+        });
+    } else {
+        PlotEllipse(a, b, g, plot);
+    }
 }
 
 // Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.

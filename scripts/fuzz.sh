@@ -20,7 +20,9 @@ for target in "${targets[@]}"; do
   [[ $target == ovantra_api_fuzzer ]] && seeds=$root/fuzz/api_corpus
   mkdir -p "$work/$target"
   echo "fuzz: $target for ${seconds}s"
+  # A failing input is reported in the log (its arguments and its bytes in Base64).
   "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    "$work/$target" "$seeds" 2>"$work/$target.log" || { tail -n 60 "$work/$target.log"; exit 1; }
+    -artifact_prefix="$work/$target-" "$work/$target" "$seeds" 2>"$work/$target.log" ||
+    { tail -n 60 "$work/$target.log"; exit 1; }
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
 done
