@@ -4,11 +4,11 @@
 // On top of that every mode keeps its own invariants, an ellipse thin enough to be drawn by rows
 // keeps that path's promises (see CheckRowPath), and DrawFilledEllipse draws what emFill and
 // then emSet draw. Any violation aborts with the input.
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 #include "fuzz_canvas.h"
 #include "fuzz_input.h"
 #include "outline_shape.h"
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
 #include "raster/ellipse_setup.h"
 #include "raster/raster.h"
 #include "raster/tests/ellipse_properties.h"

@@ -1,50 +1,45 @@
 #include "raster.h"
 
 #include "ellipse_setup.h"
-#include "ellipse_trace.h"
 #include "fill_outline.h"
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
+#include "plot_ellipse.h"
 #include "plot_routines.h"
 #include "span_fill.h"
-#include "thin_ellipse.h"
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace {
 
-using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
-
-template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
-    Plot plot{c};
-    return ellipse_trace::TraceEllipse(g, plot);
-}
-
-// Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
-constexpr TraceRoutine PlotRoutines[4] = {
-    &Trace<SetPixelPair>,
-    &Trace<XorPixelPair>,
-    &Trace<RecordEdge>,
-    &Trace<RecordEdge>,
-};
-
-using RowRoutine = void (*)(const EllipseGeometry&, const PlotContext&);
-
-template <class Plot> void DrawByRows(const EllipseGeometry& g, const PlotContext& c) {
-    Plot plot{c};
-    thin_ellipse::DrawThinEllipse(g, plot);
-}
-
-constexpr RowRoutine RowRoutines[4] = {
-    &DrawByRows<SetPixelPair>,
-    &DrawByRows<XorPixelPair>,
-    &DrawByRows<RecordEdge>,
-    &DrawByRows<RecordEdge>,
-};
+using DrawRoutine = void (*)(double, double, const EllipseGeometry&, const PlotContext&);
 
 void ResetEdges(std::int32_t* edges, std::int32_t h) {
     std::fill_n(edges, 2 * static_cast<std::size_t>(h) + 1, NoEdge);
 }
+
+template <class Plot>
+void Draw(double a, double b, const EllipseGeometry& g, const PlotContext& c) {
+    Plot plot{c};
+    if constexpr (std::is_same_v<Plot, RecordEdge>) {
+        // Rows drawn over a lost trace start from an edge table as the caller gave it.
+        PlotEllipse(a, b, g, plot, [&c](Plot& p) {
+            ResetEdges(c.edges, c.h);
+            p = Plot{c};
+        });
+    } else {
+        PlotEllipse(a, b, g, plot);
+    }
+}
+
+// Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
+constexpr DrawRoutine PlotRoutines[4] = {
+    &Draw<SetPixelPair>,
+    &Draw<XorPixelPair>,
+    &Draw<RecordEdge>,
+    &Draw<RecordEdge>,
+};
 
 void FillSpans(const PlotContext& c) {
     ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
@@ -68,16 +63,7 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    // Whether the trace would lose a tip is settled before anything is plotted, so every trace
-    // that completes plots exactly as it always has.
-    if (thin_ellipse::TraceLosesTip(a, b, g)) {
-        RowRoutines[mode](g, context);
-    } else if (!PlotRoutines[mode](g, context)) {
-        // Never seen above the bound of TraceLosesTip. Should it happen, the whole shape is drawn
-        // over what the trace plotted, from an edge table as the caller gave it.
-        if (mode >= emEdges) ResetEdges(edges, g.h);
-        RowRoutines[mode](g, context);
-    }
+    PlotRoutines[mode](a, b, g, context);
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
 }
@@ -90,12 +76,7 @@ std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, 
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
     RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
                                static_cast<std::uint8_t>(outlineColour)};
-    if (thin_ellipse::TraceLosesTip(a, b, g)) {
-        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
-    } else if (!fill_outline::FillAndOutline(g, edges, writer)) {
-        ResetEdges(edges, g.h); // as in DrawEllipse
-        thin_ellipse::FillAndOutlineByRows(g, edges, writer);
-    }
+    FillAndOutlineEllipse(a, b, g, edges, writer);
     return EllipseDrawn;
 }
 

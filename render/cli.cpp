@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "file_output.h"
 
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 
 #include <algorithm>
 #include <locale>

@@ -4,7 +4,7 @@
 // with one that decides every step by the extended values, and with the recurrence written out
 // plainly.
 #include "demo_range.h"
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 #include "trace_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // DrawFilledEllipse against what it stands for: DrawEllipse in emFill and then in emSet on the
 // same ellipse. Pixels, edge table, result and thrown exception must all agree.
 #include "demo_range.h"
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 #include "raster/fill_outline.h"
 #include "raster/plot_routines.h"
 #include "raster/raster.h"

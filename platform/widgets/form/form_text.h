@@ -16,7 +16,7 @@
 // names compare without regard to case (SameText).
 #pragma once
 
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 
 #include <cstdint>
 #include <string>
