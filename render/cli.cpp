@@ -3,14 +3,15 @@
 #include "args.h"
 #include "commands.h"
 #include "file_output.h"
+#include "input_error.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/fpu.h"
 
-#include <algorithm>
 #include <locale>
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -53,26 +54,44 @@ Exit codes:
   3  floating-point fault in the rasterizer (for instance b = 0)
 )";
 
-bool IsHelp(std::string_view arg) {
-    return arg == "--help" || arg == "-h";
-}
-
-int Dispatch(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int Dispatch(std::span<const std::string> args, const RenderStreams& io) {
     if (args.empty()) throw UsageError("missing command (presses or ellipse)");
     const std::string_view command = args.front();
-    if (IsHelp(command) ||
-        std::any_of(args.begin(), args.end(), [](const std::string& a) { return IsHelp(a); })) {
-        out << HelpText;
-        return ExitOk;
-    }
+    if (IsHelpOption(command)) throw HelpRequested();
     if (command == "--version") {
-        out << ProgramName << ' ' << OVANTRA_VERSION << '\n';
+        io.out << ProgramName << ' ' << OVANTRA_VERSION << '\n';
         return ExitOk;
     }
     const auto rest = args.subspan(1);
-    if (command == "presses") return RunPresses(ParsePressesOptions(rest), out, err);
-    if (command == "ellipse") return RunEllipse(ParseEllipseOptions(rest), out, err);
+    if (command == "presses") return RunPresses(ParsePressesOptions(rest), io.out, io.err);
+    if (command == "ellipse") return RunEllipse(ParseEllipseOptions(rest), io.out, io.err);
     throw UsageError(std::string(command) + ": unknown command (presses or ellipse)");
+}
+
+int Run(std::span<const std::string> args, const RenderStreams& io) {
+    std::ostream& err = io.err;
+    try {
+        return Dispatch(args, io);
+    } catch (const HelpRequested&) {
+        io.out << HelpText;
+        return ExitOk;
+    } catch (const UsageError& e) {
+        err << ProgramName << ": " << e.what() << " (see " << ProgramName << " --help)\n";
+        return ExitRefused;
+    } catch (const InputError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitRefused;
+    } catch (const EMathError& e) {
+        SetFpuEnvironment();
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitFpuFault;
+    } catch (const FileWriteError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitFileError;
+    } catch (const std::bad_alloc&) {
+        err << ProgramName << ": out of memory\n";
+        return ExitFileError;
+    }
 }
 
 // Output is read by scripts: numbers are written without digit grouping whatever locale the
@@ -91,23 +110,21 @@ private:
 
 } // namespace
 
-int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const ClassicLocale outLocale(out), errLocale(err);
+int RunRender(std::span<const std::string> args, const RenderStreams& io) {
+    const ClassicLocale outLocale(io.out), errLocale(io.err);
     SetFpuEnvironment();
-    try {
-        return Dispatch(args, out, err);
-    } catch (const UsageError& e) {
-        err << ProgramName << ": " << e.what() << " (see " << ProgramName << " --help)\n";
-        return ExitRefused;
-    } catch (const EMathError& e) {
-        SetFpuEnvironment();
-        err << ProgramName << ": " << e.what() << '\n';
-        return ExitFpuFault;
-    } catch (const FileWriteError& e) {
-        err << ProgramName << ": " << e.what() << '\n';
-        return ExitFileError;
-    } catch (const std::bad_alloc&) {
-        err << ProgramName << ": out of memory\n";
+    const int code = Run(args, io);
+    // Whatever went to standard output must have arrived: a full disk or a closed pipe found
+    // only by this last flush still fails the run.
+    io.out.flush();
+    if (!io.out && code == ExitOk) {
+        io.err << ProgramName << ": cannot write to standard output\n";
         return ExitFileError;
     }
+    return code;
+}
+
+int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::istringstream nothing;
+    return RunRender(args, RenderStreams{nothing, out, err, false, std::nullopt});
 }
