@@ -19,3 +19,4 @@ enum ExitCode : int {
 
 int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& err);
 int RunEllipse(const EllipseOptions& options, std::ostream& out, std::ostream& err);
+int RunDraw(const DrawOptions& options, const RenderStreams& streams);

@@ -40,7 +40,12 @@ void Progress::Show(std::int64_t lines, std::uint64_t bytes) {
 }
 
 void Progress::Finish(std::int64_t lines, std::uint64_t bytes) {
-    if (!shown_) return;
+    if (!shown_ || finished_) return;
     Show(lines, bytes);
     err_ << '\n' << std::flush;
+    finished_ = true;
+}
+
+Progress::~Progress() {
+    if (shown_ && !finished_) err_ << '\n' << std::flush;
 }

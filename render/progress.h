@@ -27,6 +27,12 @@ public:
     // Ends the line if one was shown, with the final count.
     void Finish(std::int64_t lines, std::uint64_t bytes);
 
+    // A run that ends early still ends the line, so that its message starts on a line of its
+    // own.
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
     bool Shown() const { return shown_; }
 
 private:
@@ -42,5 +48,6 @@ private:
     Clock::time_point nextShow_;
     int untilCheck_;
     bool shown_ = false;
+    bool finished_ = false;
     std::size_t shownWidth_ = 0;
 };

@@ -46,7 +46,8 @@ TEST(RenderCli, BadCommandLines) {
     };
     const std::vector<Case> cases = {
         {{}, 2, "missing command"},
-        {{"draw"}, 2, "draw"},
+        {{"draw"}, 2, "--size or --onto"},
+        {{"paint"}, 2, "paint: unknown command (presses, ellipse or draw)"},
         {{"presses", "--out", "x.bmp"}, 2, "N"},
         {{"presses", "0", "--out", "x.bmp"}, 2, "N"},
         {{"presses", "100001", "--out", "x.bmp"}, 2, "N"},
@@ -97,7 +98,8 @@ TEST(RenderCli, BadCommandLines) {
 TEST(RenderCli, HelpAndVersion) {
     const Outcome help = Render({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("presses N --out FILE.bmp"), std::string::npos);
+    EXPECT_NE(help.out.find("draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE"),
+              std::string::npos);
     EXPECT_EQ(Render({"ellipse", "--help"}).out, help.out);
     const Outcome version = Render({"--version"});
     EXPECT_EQ(version.code, 0);
