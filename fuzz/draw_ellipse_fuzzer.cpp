@@ -2,10 +2,10 @@
 // agree with the measurement: it fails with the same floating-point fault before writing
 // anything, or it writes only inside the measured box and entries 0 ... 2h of the edge table.
 // On top of that every mode keeps its own invariants. Any violation aborts with the input.
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 #include "fuzz_canvas.h"
 #include "fuzz_input.h"
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
 #include "raster/raster.h"
 
 #include <cfenv>

@@ -1,7 +1,7 @@
 #include "raster.h"
 
 #include "ellipse_setup.h"
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 #include "plot_ellipse.h"
 #include "plot_routines.h"
 #include "span_fill.h"

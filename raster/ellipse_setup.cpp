@@ -1,12 +1,14 @@
 #include "ellipse_setup.h"
 
-#include "platform/core/fpu.h"
+#include "fpu/fpu.h"
 
 #include <algorithm>
 #include <cfenv>
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,18 @@ template <class Checks> ld SlopePointY(const EllipseGeometry& g, ld q) {
     const ld s = std::sqrt(-ratio);
     Checks::Check();
     return s;
+}
+
+// The slope point when its line x = q y is the x axis itself (q's denominator is zero, the
+// point where the tangent slope is +-1 lies at y = 0): the limit of the general formula as q
+// grows, x = +-sqrt(-F / A) with q's sign, y = 0.
+template <class Checks>
+std::pair<ld, ld> SlopePointOnXAxis(const EllipseGeometry& g, bool negative) {
+    const ld ratio = g.F / static_cast<ld>(g.A);
+    Checks::Check();
+    const ld x = std::sqrt(-ratio);
+    Checks::Check();
+    return {negative ? -x : x, 0};
 }
 
 // Of the two mirror candidates (x, s) and (-x, -s), keep the one clockwise of the top point by
@@ -94,11 +108,17 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     g.x0 = static_cast<double>(x0e);
     g.p[0] = {RoundToInt<Checks>(x0e), g.h};
 
-    // P1, tangent slope -1.
-    const ld q1 = (static_cast<ld>(g.C) - g.B) / (static_cast<ld>(g.A) - g.B);
-    Checks::Check();
-    const ld s1 = SlopePointY<Checks>(g, q1);
-    const ld x1 = q1 * s1;
+    // P1, tangent slope -1: x = q1 y, q1 = (C - B) / (A - B).
+    const ld n1 = static_cast<ld>(g.C) - g.B, d1 = static_cast<ld>(g.A) - g.B;
+    ld x1, s1;
+    if (d1 == 0) {
+        std::tie(x1, s1) = SlopePointOnXAxis<Checks>(g, std::signbit(n1) != std::signbit(d1));
+    } else {
+        const ld q1 = n1 / d1;
+        Checks::Check();
+        s1 = SlopePointY<Checks>(g, q1);
+        x1 = q1 * s1;
+    }
     g.p[1] = OnTracedHalf(g, x1, s1, {RoundToInt<Checks>(x1), RoundToInt<Checks>(s1)});
 
     // P2, the rightmost point.
@@ -108,11 +128,17 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     Checks::Check();
     g.p[2] = {RoundToInt<Checks>(sC), RoundToInt<Checks>(y2)};
 
-    // P3, tangent slope +1.
-    const ld q3 = -((static_cast<ld>(g.C) + g.B) / (static_cast<ld>(g.A) + g.B));
-    Checks::Check();
-    const ld s3 = SlopePointY<Checks>(g, q3);
-    const ld x3 = q3 * s3;
+    // P3, tangent slope +1: x = q3 y, q3 = -((C + B) / (A + B)).
+    const ld n3 = static_cast<ld>(g.C) + g.B, d3 = static_cast<ld>(g.A) + g.B;
+    ld x3, s3;
+    if (d3 == 0) {
+        std::tie(x3, s3) = SlopePointOnXAxis<Checks>(g, std::signbit(n3) == std::signbit(d3));
+    } else {
+        const ld q3 = -(n3 / d3);
+        Checks::Check();
+        s3 = SlopePointY<Checks>(g, q3);
+        x3 = q3 * s3;
+    }
     g.p[3] = OnTracedHalf(g, x3, s3, {RoundToInt<Checks>(x3), RoundToInt<Checks>(s3)});
 
     // P4, the bottom point: the mirror of P0.

@@ -5,8 +5,8 @@
 #include "file_output.h"
 #include "input_error.h"
 
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 
 #include <locale>
 #include <new>

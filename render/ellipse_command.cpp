@@ -2,8 +2,8 @@
 #include "file_output.h"
 #include "image_format.h"
 
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"

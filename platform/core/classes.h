@@ -3,7 +3,7 @@
 // component classes to a design environment.
 #pragma once
 
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 
 #include <functional>
 #include <string>

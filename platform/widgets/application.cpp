@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "platform/core/fpu.h"
+#include "fpu/fpu.h"
 #include "platform/widgets/application_title.h"
 #include "platform/widgets/dialog_hosts.h"
 

@@ -1,8 +1,8 @@
 // Input outside the demo's range: floating-point faults, non-finite and huge values, and
 // ellipses so thin that the trace loses a tip. None of them may write outside the ellipse's
 // box or hang.
-#include "platform/core/exceptions.h"
-#include "platform/core/fpu.h"
+#include "fpu/exceptions.h"
+#include "fpu/fpu.h"
 #include "raster/ellipse_setup.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"

@@ -1,5 +1,5 @@
 // The four plot modes, the edge table and the span fill, drawn into a real bitmap.
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 

@@ -15,7 +15,7 @@
 // adjacent pieces join), identifiers and sets of identifiers. '//' starts a comment.
 #pragma once
 
-#include "platform/core/exceptions.h"
+#include "fpu/exceptions.h"
 
 #include <cstdint>
 #include <string>

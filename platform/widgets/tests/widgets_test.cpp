@@ -1,8 +1,8 @@
 // The Qt window layer on the offscreen platform: forms from descriptions, control peers, the
 // error box for exceptions that handlers let out, and the message and file dialog hosts.
+#include "fpu/fpu.h"
 #include "modal_answerer.h"
 #include "platform/core/dialogs.h"
-#include "platform/core/fpu.h"
 #include "platform/core/image.h"
 #include "platform/core/stdctrls.h"
 #include "platform/widgets/application.h"

@@ -1,5 +1,6 @@
-// The framework's exception hierarchy. Everything the program itself throws derives from
-// Exception, so the application object can show any of them in its error box.
+// The exception hierarchy of the raster and of the framework built on it. Everything the
+// program itself throws derives from Exception, so the framework's application object can show
+// any of them in its error box.
 #pragma once
 
 #include <stdexcept>
