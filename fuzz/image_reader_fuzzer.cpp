@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const PalettedImage image = ReadImage(in, "input");
         if (!ImageSizeAllowed(image.width, image.height))
-            Fail("size beyond the limit", std::to_string(image.width) + " x " +
-                                              std::to_string(image.height));
+            Fail("size beyond the limit",
+                 std::to_string(image.width) + " x " + std::to_string(image.height));
         if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
             Fail("pixel block does not match the size", std::to_string(image.pixels.size()));
     } catch (const ImageReadError& e) {
