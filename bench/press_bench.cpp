@@ -1,61 +1,14 @@
-// Where a press's time goes: the whole press, the memset floor of its filled spans, and single
-// outlines and fills by size.
-#include "bench/press_fixture.h"
-#include "raster/ellipse_setup.h"
+// Single outlines and fills by size; the presses are timed in presses_bench.cpp.
+#include "raster/raster.h"
 #include "raster/row_bitmap.h"
-#include "raster/span_fill.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
 namespace {
-
-void BM_Press(benchmark::State& state) {
-    const std::vector<PressEllipse> ellipses = FirstPressEllipses();
-    RowBitmap bitmap(PressSide, PressSide);
-    std::int32_t edges[PressSide];
-    for (auto _ : state) {
-        ClearBmp(bitmap.Rows(), PressSide, PressSide);
-        for (const PressEllipse& e : ellipses) DrawPressEllipse(bitmap.Rows(), e, edges, nullptr);
-        benchmark::DoNotOptimize(bitmap.Rows()[0]);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Press);
-
-struct Span {
-    std::uint8_t* start;
-    std::size_t length;
-    std::uint8_t colour;
-};
-
-void BM_SpanFloor(benchmark::State& state) {
-    const std::vector<PressEllipse> ellipses = FirstPressEllipses();
-    RowBitmap bitmap(PressSide, PressSide);
-    std::vector<Span> spans;
-    std::int32_t edges[PressSide];
-    for (const PressEllipse& e : ellipses) {
-        std::fill_n(edges, PressSide, NoEdge);
-        DrawEllipse(bitmap.Rows(), e.a, e.b, e.angle, e.cx, e.cy, e.colour, emEdges, edges);
-        const std::int32_t h = ComputeEllipseGeometry(e.a, e.b, e.angle).h;
-        ForEachSpan(edges, h, [&](std::int32_t i, std::int32_t left, std::int32_t right) {
-            spans.push_back({bitmap.Rows()[e.cy + h - i] + e.cx + left,
-                             static_cast<std::size_t>(std::max(right - left, 0)) + 1,
-                             static_cast<std::uint8_t>(e.colour)});
-        });
-    }
-    for (auto _ : state) {
-        for (const Span& s : spans) std::memset(s.start, s.colour, s.length);
-        benchmark::DoNotOptimize(bitmap.Rows()[0]);
-        benchmark::ClobberMemory();
-    }
-    state.counters["spans"] = static_cast<double>(spans.size());
-}
-BENCHMARK(BM_SpanFloor);
 
 // One ellipse of semi-axes A and A/2 at 30 degrees, centred in a bitmap just large enough.
 void DrawOne(benchmark::State& state, EllipseMode mode) {

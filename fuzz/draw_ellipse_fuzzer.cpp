@@ -1,7 +1,8 @@
 // Coverage-guided fuzz target for DrawEllipse. Each input is measured first, and the draw must
 // agree with the measurement: it fails with the same floating-point fault before writing
 // anything, or it writes only inside the measured box and entries 0 ... 2h of the edge table.
-// On top of that every mode keeps its own invariants. Any violation aborts with the input.
+// On top of that every mode keeps its own invariants, and DrawFilledEllipse draws what emFill
+// and then emSet draw. Any violation aborts with the input.
 #include "fpu/exceptions.h"
 #include "fpu/fpu.h"
 #include "fuzz_canvas.h"
@@ -285,6 +286,44 @@ void CheckDraw(const FuzzInput& in, EllipseExtent box) {
     }
 }
 
+// DrawFilledEllipse against what it stands for, DrawEllipse in emFill and then in emSet, on two
+// canvases alike: the same result or exception, pixels and edge table. Both get the input's
+// pending faults and edge table (or none).
+void CheckFilled(const FuzzInput& in, EllipseExtent box) {
+    FuzzCanvas ours(box, in.background), theirs(box, in.background);
+    const std::int32_t outline = in.colour ^ 0x5A;
+    auto run = [&in](auto&& draw) {
+        if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+        Outcome o;
+        try {
+            o.result = draw();
+        } catch (const std::exception& e) {
+            o.thrown = &typeid(e);
+            o.message = e.what();
+        }
+        return o;
+    };
+    const Outcome filled = run([&] {
+        return DrawFilledEllipse(ours.Rows(), in.a, in.b, in.angle, ours.Cx(), ours.Cy(), in.colour,
+                                 outline, in.nullEdges ? nullptr : ours.Edges());
+    });
+    const Outcome twoCalls = run([&] {
+        DrawEllipse(theirs.Rows(), in.a, in.b, in.angle, theirs.Cx(), theirs.Cy(), in.colour,
+                    emFill, in.nullEdges ? nullptr : theirs.Edges());
+        return DrawEllipse(theirs.Rows(), in.a, in.b, in.angle, theirs.Cx(), theirs.Cy(), outline,
+                           emSet, nullptr);
+    });
+    const bool sameThrow = filled.thrown == twoCalls.thrown ||
+                           (filled.thrown && twoCalls.thrown && *filled.thrown == *twoCalls.thrown);
+    if (!sameThrow || filled.result != twoCalls.result)
+        Fail("DrawFilledEllipse gave %s, result %d; emFill and emSet %s, result %d",
+             Describe(filled), filled.result, Describe(twoCalls), twoCalls.result);
+    if (ours.Pixels() != theirs.Pixels())
+        Fail("DrawFilledEllipse drew other pixels than emFill and emSet");
+    if (EdgeTable(ours) != EdgeTable(theirs) || !ours.GuardsIntact())
+        Fail("DrawFilledEllipse left another edge table than emFill");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -305,6 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EMathError& e) {
         ExpectNoPendingFault("a faulting MeasureEllipse");
         CheckFault(in, typeid(e));
+        CheckFilled(in, {0, 0});
         current = nullptr;
         return 0;
     } catch (const std::exception& e) {
@@ -318,7 +358,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (box.halfWidth < 0 || box.halfHeight < 0)
         Fail("MeasureEllipse gave %d, %d", box.halfWidth, box.halfHeight);
-    if (box.halfWidth <= MaxHalfExtent && box.halfHeight <= MaxHalfExtent) CheckDraw(in, box);
+    if (box.halfWidth <= MaxHalfExtent && box.halfHeight <= MaxHalfExtent) {
+        CheckDraw(in, box);
+        CheckFilled(in, box);
+    }
     current = nullptr;
     std::feclearexcept(FE_ALL_EXCEPT);
     return 0;

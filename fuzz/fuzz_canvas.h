@@ -47,6 +47,8 @@ public:
     std::int32_t* Edges() { return edgeStore_.data() + EdgeGuard; }
     std::int32_t Edge(std::int32_t k) const { return edgeStore_[EdgeGuard + k]; }
 
+    const std::vector<std::uint8_t>& Pixels() const { return bitmap_.Pixels(); }
+
     // Pixel (x, y) relative to the centre; anywhere within the box and its margin.
     std::uint8_t Pixel(std::int32_t x, std::int32_t y) const {
         return bitmap_.At(Cx() + x, Cy() + y);

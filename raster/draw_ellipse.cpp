@@ -1,12 +1,13 @@
 #include "raster.h"
 
 #include "ellipse_setup.h"
+#include "fill_outline.h"
 #include "fpu/exceptions.h"
 #include "plot_ellipse.h"
 #include "plot_routines.h"
 #include "span_fill.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,12 +29,7 @@ constexpr TraceRoutine PlotRoutines[4] = {
 
 void FillSpans(const PlotContext& c) {
     ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
-        std::uint8_t* row = c.rows[c.cy + c.h - i] + c.cx;
-        if (right < left) {
-            row[left] = c.colour;
-        } else {
-            std::memset(row + left, c.colour, static_cast<std::size_t>(right - left) + 1);
-        }
+        SetRowSpan(c.rows, c.cx, c.cy, c.h - i, left, std::max(left, right), c.colour);
     });
 }
 
@@ -56,6 +52,17 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     if (!PlotRoutines[mode](g, context)) return EllipseTraceLost;
     if (mode == emFill) FillSpans(context);
     return EllipseDrawn;
+}
+
+std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
+                               std::int32_t cy, std::int32_t fillColour, std::int32_t outlineColour,
+                               std::int32_t* edges) {
+    if (b > a) return EllipseRefused;
+    if (edges == nullptr) throw Exception("DrawFilledEllipse: the fill needs an edge table");
+    const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
+    RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
+                               static_cast<std::uint8_t>(outlineColour)};
+    return fill_outline::FillAndOutline(g, edges, writer) ? EllipseDrawn : EllipseTraceLost;
 }
 
 EllipseExtent MeasureEllipse(double a, double b, double angle) {

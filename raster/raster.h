@@ -43,6 +43,17 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
                          std::int32_t cy, std::int32_t colour, EllipseMode mode,
                          std::int32_t* edges);
 
+// The ellipse filled in fillColour and then outlined in outlineColour: the same pixels, edge
+// table and result as DrawEllipse(..., fillColour, emFill, edges) followed by DrawEllipse(...,
+// outlineColour, emSet, nullptr), for one set-up and one trace instead of two. The
+// preconditions are those of emFill: the box inside the bitmap and edges (not null) with at
+// least 2h + 1 entries preset to NoEdge, which end with the rows' right edges. Returns as the
+// outline call would (EllipseDrawn, EllipseRefused or EllipseTraceLost, after which nothing is
+// filled) and throws as DrawEllipse does, Exception for a null edge table included.
+std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
+                               std::int32_t cy, std::int32_t fillColour, std::int32_t outlineColour,
+                               std::int32_t* edges);
+
 // How far from its centre DrawEllipse may write for these arguments: rows cy - halfHeight ...
 // cy + halfHeight, columns cx - halfWidth ... cx + halfWidth. Both are 0 when b > a. Throws as
 // DrawEllipse does.

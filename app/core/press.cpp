@@ -38,9 +38,11 @@ void SetupPalette(std::uint8_t (&palData)[PaletteSize]) {
 std::int32_t DrawPressEllipse(RowTable rows, const PressEllipse& e, std::int32_t* edges,
                               const GeometryErrorHandler& onGeometryError) {
     std::fill_n(edges, PressSide, NoEdge);
-    DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, e.colour, emFill, edges);
+    // The fill and the outline share their geometry, so one call sets the ellipse up and traces
+    // it once for both, where a fill call and an outline call would do each twice; the pixels
+    // and the result are those of the two calls.
     const std::int32_t result =
-        DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, 255 - e.colour, emSet, nullptr);
+        DrawFilledEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, e.colour, 255 - e.colour, edges);
     if (result != EllipseDrawn && onGeometryError) onGeometryError();
     return result;
 }

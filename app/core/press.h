@@ -36,8 +36,9 @@ void SetupPalette(std::uint8_t (&palData)[PaletteSize]);
 
 using GeometryErrorHandler = std::function<void()>;
 
-// Fills the ellipse (edges, PressSide entries, reset first), then outlines it. Returns the
-// outline's result; a non-zero one is reported to onGeometryError when it is set.
+// Fills the ellipse (edges, PressSide entries, reset first), then outlines it in 255 - colour,
+// with DrawFilledEllipse. Returns the outline's result; a non-zero one is reported to
+// onGeometryError when it is set.
 std::int32_t DrawPressEllipse(RowTable rows, const PressEllipse& e, std::int32_t* edges,
                               const GeometryErrorHandler& onGeometryError);
 

@@ -1,5 +1,5 @@
-// OpenCV drawing the work of our benchmarks: one press of the demo, and single outlines and
-// fills by size, so that the README can set our times beside a general-purpose library's.
+// OpenCV drawing the work of our benchmarks: presses 1 ... 300 of the demo, and single outlines
+// and fills by size, so that the README can set our times beside a general-purpose library's.
 //
 // Frame: the Mat's row r is our row y = r, so its memory holds the picture bottom row first,
 // byte for byte as RowBitmap does. cv::ellipse turns the axes by the standard rotation in its
@@ -13,7 +13,6 @@
 // few degrees apart rather than tracing the curve itself. The press's axes and angles
 // are whole numbers, so nothing is rounded away there.
 #include "app/core/press.h"
-#include "app/core/random.h"
 #include "bench/press_fixture.h"
 #include "raster/row_bitmap.h"
 
@@ -34,30 +33,42 @@ void DrawPeerEllipse(cv::Mat& image, const PressEllipse& e) {
     cv::ellipse(image, centre, axes, degrees, 0, 360, cv::Scalar(255 - e.colour), 1, cv::LINE_8);
 }
 
-// Pixels where OpenCV's picture of the press differs from ours: a rough sense of agreement.
-double DifferingPixels(const std::vector<PressEllipse>& ellipses, const cv::Mat& peer) {
+// Pixels where OpenCV's picture of a press differs from ours, averaged over the presses: a rough
+// sense of agreement.
+double MeanDifferingPixels(const std::vector<PressEllipse>& ellipses) {
     RowBitmap ours(PressSide, PressSide);
+    cv::Mat theirs(PressSide, PressSide, CV_8UC1);
     std::int32_t edges[PressSide];
-    ClearBmp(ours.Rows(), PressSide, PressSide);
-    for (const PressEllipse& e : ellipses) DrawPressEllipse(ours.Rows(), e, edges, nullptr);
-    const std::uint8_t* theirs = peer.ptr<std::uint8_t>(0);
     std::int64_t count = 0;
-    for (std::size_t i = 0; i < ours.Pixels().size(); ++i) count += ours.Pixels()[i] != theirs[i];
-    return static_cast<double>(count);
+    for (std::size_t press = 0; press < BenchPresses; ++press) {
+        ClearBmp(ours.Rows(), PressSide, PressSide);
+        theirs.setTo(cv::Scalar(0));
+        for (const PressEllipse& e : PressAt(ellipses, press)) {
+            DrawPressEllipse(ours.Rows(), e, edges, nullptr);
+            DrawPeerEllipse(theirs, e);
+        }
+        const std::uint8_t* peer = theirs.ptr<std::uint8_t>(0);
+        for (std::size_t i = 0; i < ours.Pixels().size(); ++i) count += ours.Pixels()[i] != peer[i];
+    }
+    return static_cast<double>(count) / BenchPresses;
 }
 
-void BM_OpenCV_Press(benchmark::State& state) {
-    const std::vector<PressEllipse> ellipses = FirstPressEllipses();
+// Presses 1 ... 300, one per iteration, as BM_Presses runs them.
+void BM_PressesOpenCV(benchmark::State& state) {
+    static const std::vector<PressEllipse> ellipses = PressEllipses(BenchPresses);
+    static const double differing = MeanDifferingPixels(ellipses);
     cv::Mat image(PressSide, PressSide, CV_8UC1);
+    std::size_t press = 0;
     for (auto _ : state) {
         image.setTo(cv::Scalar(0));
-        for (const PressEllipse& e : ellipses) DrawPeerEllipse(image, e);
+        for (const PressEllipse& e : PressAt(ellipses, press)) DrawPeerEllipse(image, e);
+        press = press + 1 == BenchPresses ? 0 : press + 1;
         benchmark::DoNotOptimize(image.data);
         benchmark::ClobberMemory();
     }
-    state.counters["differing_pixels"] = DifferingPixels(ellipses, image);
+    state.counters["differing_pixels"] = differing;
 }
-BENCHMARK(BM_OpenCV_Press);
+BENCHMARK(BM_PressesOpenCV)->Iterations(BenchIterations);
 
 // One ellipse of semi-axes A and A/2 at 30 degrees, centred in an image just large enough, as
 // our BM_Outline and BM_Fill draw it.

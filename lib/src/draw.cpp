@@ -1,12 +1,14 @@
 // The public drawing functions: checks, then the raw routine's set-up and trace with plot
-// routines that clip to the image.
+// routines and writers that clip to the image.
 #include "checks.h"
 #include "fill_edges.h"
 #include "fpu_scope.h"
 #include "image_plots.h"
 #include "placement.h"
 
+#include "raster/fill_outline.h"
 #include "raster/plot_ellipse.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,18 @@ using detail::Placement;
 std::uint8_t* Centre(const ImageRef& image, const Oriented& e) {
     return image.pixels + static_cast<std::ptrdiff_t>(e.cy) * image.stride +
            static_cast<std::ptrdiff_t>(e.cx);
+}
+
+// Sets the visible part of row y's span left ... right (relative to the centre, left <= right).
+void SetClippedSpan(const ImageRef& image, std::int64_t cx, std::int64_t cy, std::int64_t y,
+                    std::int32_t left, std::int32_t right, std::uint8_t colour) {
+    const std::int64_t row = cy - y;
+    if (static_cast<std::uint64_t>(row) >= static_cast<std::uint64_t>(image.height)) return;
+    const std::int64_t x0 = std::max<std::int64_t>(cx + left, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(cx + right, image.width - 1);
+    if (x0 > x1) return;
+    std::uint8_t* pixels = image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride;
+    std::memset(pixels + x0, colour, static_cast<std::size_t>(x1 - x0) + 1);
 }
 
 template <class Op>
@@ -41,11 +55,9 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
               Placement placement, std::uint8_t colour) {
     if (placement == Placement::Outside) return;
     // Rows y (up from the centre) that are image rows cy - y in [0, height).
-    const std::int64_t lo = placement == Placement::Inside
-                                ? -g.h
-                                : std::max<std::int64_t>(-g.h, e.cy - (image.height - 1));
-    const std::int64_t hi =
-        placement == Placement::Inside ? g.h : std::min<std::int64_t>(g.h, e.cy);
+    const bool inside = placement == Placement::Inside;
+    const std::int64_t lo = inside ? -g.h : std::max<std::int64_t>(-g.h, e.cy - (image.height - 1));
+    const std::int64_t hi = inside ? g.h : std::min<std::int64_t>(g.h, e.cy);
     detail::EdgeTables edges(lo, hi - lo + 1);
     bool traced;
     if (edges.Symmetric()) {
@@ -56,17 +68,64 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
         traced = PlotEllipse(g, record);
     }
     if (!traced) return;
-    const std::int64_t lastColumn = image.width - 1;
     edges.ForEachSpan([&](std::int64_t y, std::int32_t left, std::int32_t right) {
-        const std::int64_t x0 = std::max<std::int64_t>(e.cx + left, 0);
-        const std::int64_t x1 = std::min<std::int64_t>(e.cx + right, lastColumn);
-        if (x0 > x1) return;
-        std::uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(e.cy - y) * image.stride;
-        std::memset(row + x0, colour, static_cast<std::size_t>(x1 - x0) + 1);
+        SetClippedSpan(image, e.cx, e.cy, y, left, right, colour);
     });
 }
 
-// Checks, then the set-up; nullopt-like false when nothing can show.
+// Writers of the raster's fill-and-outline core (raster/fill_outline.h).
+struct InsideFillOutline {
+    std::uint8_t* centre;
+    std::ptrdiff_t stride;
+    std::uint8_t fill, outline;
+    void Span(std::int32_t y, std::int32_t left, std::int32_t right) const {
+        std::memset(centre - static_cast<std::ptrdiff_t>(y) * stride + left, fill,
+                    static_cast<std::size_t>(right - left) + 1);
+    }
+    void Plot(std::int32_t x, std::int32_t y) const {
+        detail::InsidePixelPair<detail::SetPixel>{centre, stride, {outline}}(x, y);
+    }
+};
+
+struct ClippedFillOutline {
+    ImageRef image;
+    std::int64_t cx, cy;
+    std::uint8_t fill, outline;
+    void Span(std::int32_t y, std::int32_t left, std::int32_t right) const {
+        SetClippedSpan(image, cx, cy, y, left, right, fill);
+    }
+    void Plot(std::int32_t x, std::int32_t y) const {
+        detail::ClipTo(image, cx, cy, detail::SetPixel{outline})(x, y);
+    }
+};
+
+// The core records the edges of all 2h + 1 rows, in the raw routine's table whose NoEdge
+// (-9999) an edge must stay above. It serves every ellipse with w below that whose table is
+// not much larger than the image; others (huge ones, of which a few rows show) fill from the
+// visible rows' edges and then trace again for the outline.
+bool CoreServes(const ImageRef& image, const EllipseGeometry& g) {
+    return g.w < -NoEdge && g.h <= image.height;
+}
+
+void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
+                      Placement placement, std::uint8_t fill, std::uint8_t outline) {
+    if (placement == Placement::Outside) return;
+    if (!CoreServes(image, g)) {
+        DrawFill(image, e, g, placement, fill);
+        DrawOutline(image, e, g, placement, detail::SetPixel{outline});
+        return;
+    }
+    detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+    if (placement == Placement::Inside) {
+        fill_outline::FillAndOutline(
+            g, edges.Data(), InsideFillOutline{Centre(image, e), image.stride, fill, outline});
+    } else {
+        fill_outline::FillAndOutline(g, edges.Data(),
+                                     ClippedFillOutline{image, e.cx, e.cy, fill, outline});
+    }
+}
+
+// Checks, then the set-up; false when nothing can show.
 struct Prepared {
     Oriented e;
     EllipseGeometry g;
@@ -110,8 +169,7 @@ void FillOutlined(ImageRef image, const Ellipse& e, std::uint8_t fill, std::uint
     detail::FpuScope fpu;
     Prepared p;
     if (!Prepare("FillOutlined", image, e, p)) return;
-    DrawFill(image, p.e, p.g, p.placement, fill);
-    DrawOutline(image, p.e, p.g, p.placement, detail::SetPixel{outline});
+    DrawFillOutlined(image, p.e, p.g, p.placement, fill, outline);
 }
 
 } // namespace ovantra

@@ -20,6 +20,27 @@ namespace ovantra::detail {
 // a wide enough ellipse reaches.
 inline constexpr std::int32_t NoRecord = INT32_MIN;
 
+// Entries of int32, in a small inline buffer or, for tall ellipses, on the heap.
+class EntryBuffer {
+public:
+    EntryBuffer(std::size_t count, std::int32_t value) {
+        if (count > Inline) {
+            heap_.reset(new std::int32_t[count]);
+            data_ = heap_.get();
+        }
+        std::fill_n(data_, count, value);
+    }
+    EntryBuffer(const EntryBuffer&) = delete;
+    EntryBuffer& operator=(const EntryBuffer&) = delete;
+    std::int32_t* Data() { return data_; }
+
+private:
+    static constexpr std::size_t Inline = 1024;
+    std::array<std::int32_t, Inline> inline_;
+    std::unique_ptr<std::int32_t[]> heap_;
+    std::int32_t* data_ = inline_.data();
+};
+
 // The tables of one fill, in a small inline buffer or, for tall windows, on the heap.
 class EdgeTables {
 public:
@@ -76,27 +97,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t InlineEntries = 1024;
+    static bool IsSymmetric(std::int64_t lo, std::int64_t count) { return lo == -(lo + count - 1); }
+
     std::int64_t lo_;
     std::uint64_t count_;
-    std::array<std::int32_t, InlineEntries> inline_;
-    std::unique_ptr<std::int32_t[]> heap_;
+    EntryBuffer entries_;
     std::int32_t* right_;
     std::int32_t* mirror_;
 };
 
 inline EdgeTables::EdgeTables(std::int64_t lo, std::int64_t count)
-    : lo_(lo), count_(static_cast<std::uint64_t>(count)) {
-    const bool symmetric = lo == -(lo + count - 1);
-    const std::size_t entries = static_cast<std::size_t>(symmetric ? count : 2 * count);
-    std::int32_t* data = inline_.data();
-    if (entries > InlineEntries) {
-        heap_.reset(new std::int32_t[entries]);
-        data = heap_.get();
-    }
-    std::fill_n(data, entries, NoRecord);
-    right_ = data;
-    mirror_ = symmetric ? nullptr : data + count;
-}
+    : lo_(lo), count_(static_cast<std::uint64_t>(count)),
+      entries_(static_cast<std::size_t>(IsSymmetric(lo, count) ? count : 2 * count), NoRecord),
+      right_(entries_.Data()), mirror_(IsSymmetric(lo, count) ? nullptr : right_ + count) {}
 
 } // namespace ovantra::detail

@@ -9,6 +9,7 @@
 
 #include "raster/raster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,10 +34,11 @@ public:
             if (py >= 0 && py < height_) {
                 own_.emplace_back(rowBytes, 0);
                 row = own_.back().data();
-                for (std::int64_t c = 0; c < static_cast<std::int64_t>(rowBytes); ++c) {
-                    const std::int64_t px = cx_ + c - w_;
-                    if (px >= 0 && px < width_) row[c] = Background(px, py);
-                }
+                // Columns c land on image pixels cx + c - w.
+                const std::int64_t first = std::max<std::int64_t>(0, cx_ - w_);
+                const std::int64_t last = std::min<std::int64_t>(width_ - 1, cx_ + w_);
+                for (std::int64_t px = first; px <= last; ++px)
+                    row[px - cx_ + w_] = Background(px, py);
             }
             rows_[static_cast<std::size_t>(r)] = row;
         }

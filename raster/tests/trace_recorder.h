@@ -15,12 +15,17 @@ struct TraceRecord {
     bool complete = false;
 };
 
-inline TraceRecord RecordTrace(double a, double b, double angle) {
+// Shadow: the trace as it runs. Exact: every step decided by the extended-precision values.
+enum class Decisions { Shadow, Exact };
+
+inline TraceRecord RecordTrace(double a, double b, double angle,
+                               Decisions decisions = Decisions::Shadow) {
     TraceRecord r;
     r.geometry = ComputeEllipseGeometry(a, b, angle);
     const EllipseGeometry& g = r.geometry;
     auto plot = [&r](std::int32_t x, std::int32_t y) { r.plots.push_back({x, y}); };
-    const ellipse_trace::Box box{g.w, g.h};
+    ellipse_trace::Box box = ellipse_trace::MakeBox(g);
+    if (decisions == Decisions::Exact) box.shadow.tie = ellipse_trace::AlwaysTie;
     std::int32_t x = 0, y = 0;
     auto arc = [&](auto k, int index) {
         const std::size_t before = r.plots.size();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -63,6 +64,32 @@ TEST(Press, FirstPressPictureAndSecondPressStartsClean) {
     RowBitmap again(PressSide, PressSide);
     RunPress(again.Rows(), nullptr);
     EXPECT_EQ(again.Pixels(), first);
+}
+
+// Presses as the demo first drew them: a fill call and an outline call per ellipse.
+void RunPressWithTwoCalls(RowTable rows) {
+    ClearBmp(rows, PressSide, PressSide);
+    std::int32_t edges[PressSide];
+    for (int i = 0; i < PressEllipseCount; ++i) {
+        const PressEllipse e = NextPressEllipse();
+        std::fill_n(edges, PressSide, NoEdge);
+        DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, e.colour, emFill, edges);
+        DrawEllipse(rows, e.a, e.b, e.angle, e.cx, e.cy, 255 - e.colour, emSet, nullptr);
+    }
+}
+
+TEST(Press, FirstThousandPressesDrawWhatAFillCallAndAnOutlineCallDraw) {
+    StartUp();
+    RowBitmap press(PressSide, PressSide), twoCalls(PressSide, PressSide);
+    for (int n = 1; n <= 1000; ++n) {
+        const std::uint64_t state = RandomState();
+        RunPress(press.Rows(), [n] { FAIL() << "geometry error in press " << n; });
+        const std::uint64_t after = RandomState();
+        SetRandomState(state);
+        RunPressWithTwoCalls(twoCalls.Rows());
+        ASSERT_EQ(RandomState(), after);
+        ASSERT_EQ(press.Pixels(), twoCalls.Pixels()) << "press " << n;
+    }
 }
 
 TEST(Press, RejectedOutlineIsReported) {

@@ -7,12 +7,14 @@
 //
 // Arguments are checked before anything is written. A check that fails throws ovantra::Error,
 // whose message names the function and the field ("ovantra::Fill: ellipse.b is 0; ..."), and
-// leaves the image untouched. No other exception leaves these functions, whatever the input.
+// leaves the image untouched. No other exception leaves these functions, whatever the input,
+// except std::bad_alloc when memory runs out: a fill needs at most 8 bytes per image row, taken
+// from the heap only when that is more than 4 KB, and FillSpans returns a list of rows.
 //
 // Floating point: each call saves the caller's floating-point environment, draws in its own
-// (extended precision, round to nearest, every exception masked, no flag pending) and restores
-// the caller's before it returns or throws. Rounding modes, precision, exception masks and
-// pending flags are never changed for the caller.
+// (x87 extended precision, round to nearest, every exception masked) and restores the caller's
+// before it returns or throws. Rounding modes, precision, exception masks and pending flags are
+// never changed for the caller, and the pixels do not depend on them.
 //
 // Threads: the functions keep no state. Separate images may be drawn from separate threads at
 // once; two threads must not draw into overlapping pixels at the same time.

@@ -1,0 +1,125 @@
+// A filled ellipse with its outline from one set-up and one trace: the pixels, and their order,
+// of a fill (DrawEllipse in emFill) followed by an outline (emSet) of the same ellipse.
+//
+// Pixel writers. The core writes no pixel itself; it hands every write to a writer, so that one
+// trace serves a row table as well as any other pixel store (clipped, stride-addressed, ...).
+// Coordinates are relative to the ellipse's centre, x to the right and y upward (towards higher
+// row-table entries). A writer w is an object with
+//
+//   w.Span(y, left, right)  sets row y from column left to column right inclusive to the fill
+//                           colour; the core passes left <= right;
+//   w.Plot(x, y)            sets (x, y) and then its mirror (-x, -y) to the outline colour;
+//
+// both const, all arguments std::int32_t, results ignored. The core works with copies of the
+// writer, so that its fields stay in registers between pixels: a writer is a small value, and
+// whatever it must leave behind it reaches through a pointer. The core calls Span once for every
+// filled row, top row first, and then Plot for every traced point, in trace order: exactly the
+// writes of the fill and then of the outline. Every coordinate lies within the box that
+// MeasureEllipse gives (|x| <= halfWidth, |y| <= halfHeight); a writer that may be handed a box
+// larger than its pixels does its own clipping. The core never reads pixels, so a writer may also
+// just record.
+#pragma once
+
+#include "ellipse_setup.h"
+#include "ellipse_trace.h"
+#include "plot_ellipse.h"
+#include "raster.h"
+#include "span_fill.h"
+
+#include <algorithm>
+#include <climits>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+template <class W>
+concept FillOutlineWriter = std::copy_constructible<W> && requires(const W& w, std::int32_t v) {
+    w.Span(v, v, v);
+    w.Plot(v, v);
+};
+
+namespace fill_outline {
+
+// Traced points kept for the outline: up to 2048 (16 KB on the stack), enough for ellipses with
+// w + h up to 509. Larger ones are traced a second time for the outline.
+inline constexpr std::size_t KeptPoints = 2048;
+
+// At most this many points are plotted: every arc walks its major coordinate one way through
+// the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and
+// the closing plots add at most five.
+inline std::size_t MostPlots(const EllipseGeometry& g) {
+    return 4 * (static_cast<std::size_t>(g.w) + static_cast<std::size_t>(g.h)) + 9;
+}
+
+// Keeps every traced point. The cursor travels with the copy that the step loop runs, so a
+// point costs one store.
+struct KeepPoints {
+    EllipsePoint* next;
+    void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
+};
+
+// Records each point's x as the right edge of its row, as emFill does: the largest x recorded
+// for the row, the entry's old value included. The points of a row mostly come one after the
+// other, so the largest x of the current row is kept in a register and stored at every point;
+// the entry is read only where a new row begins. Were it read at every point, each point would
+// wait for the store of the point before.
+struct RecordEdges {
+    static constexpr std::int32_t Lowest = INT32_MIN;
+
+    std::int32_t* edges;
+    std::int32_t h;
+    std::int32_t row = INT32_MIN; // y of the last point; no point lies on this row
+    std::int32_t rowMax = Lowest;
+
+    void operator()(std::int32_t x, std::int32_t y) {
+        std::int32_t* const entry = edges + (h - y);
+        const bool sameRow = y == row;
+        // Selected by arithmetic, not by a branch, which would follow the trace's decisions.
+        const auto a = reinterpret_cast<std::uintptr_t>(entry);
+        const auto b = reinterpret_cast<std::uintptr_t>(&Lowest);
+        const std::int32_t recorded = *reinterpret_cast<const std::int32_t*>(
+            a ^ ((a ^ b) & -static_cast<std::uintptr_t>(sameRow)));
+        rowMax = std::max(std::max(recorded, x), sameRow ? rowMax : Lowest);
+        *entry = rowMax;
+        row = y;
+    }
+};
+
+// Fills and outlines the ellipse of g through writer. edges must hold at least 2h + 1 entries
+// preset to NoEdge; it ends with the right edges of the rows, as after emFill. Returns false,
+// having filled nothing and outlined only what was traced, when the trace lost the curve (see
+// DrawEllipse): then too the writes are those of emFill and then emSet.
+//
+// The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
+// the loop short. An ellipse with more points than are kept records its edges in the loop and
+// is traced again for the outline, which plots the same points.
+template <std::size_t Capacity = KeptPoints, FillOutlineWriter Writer>
+bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer& writer) {
+    // Copies in registers: a pixel store may alias anything, so a writer reached through a
+    // reference would be read again after every pixel.
+    const Writer w = writer;
+    const std::int32_t h = g.h;
+    auto fill = [w, edges, h] {
+        ForEachSpan(edges, h, [w, h](std::int32_t i, std::int32_t left, std::int32_t right) {
+            w.Span(h - i, left, std::max(left, right));
+        });
+    };
+    if (MostPlots(g) <= Capacity) {
+        EllipsePoint kept[Capacity];
+        KeepPoints keep{kept};
+        const bool complete = PlotEllipse(g, keep);
+        RecordEdges record{edges, g.h};
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
+        if (complete) fill();
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
+        return complete;
+    }
+    RecordEdges record{edges, g.h};
+    const bool complete = PlotEllipse(g, record);
+    if (complete) fill();
+    auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
+    PlotEllipse(g, outline);
+    return complete;
+}
+
+} // namespace fill_outline
