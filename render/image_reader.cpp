@@ -1,6 +1,6 @@
 #include "image_reader.h"
 
-#include "image_formats.h"
+#include "format_readers.h"
 #include "image_limits.h"
 
 #include <algorithm>

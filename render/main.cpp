@@ -1,6 +1,7 @@
 #include "cli.h"
 #include "commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -24,6 +25,9 @@ std::optional<std::uint64_t> StandardInputSize() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away (a closed pipe) is a write error like any other: reported, exit 1,
+    // rather than a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const RenderStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
                                 StandardInputSize()};

@@ -1,4 +1,4 @@
-#include "image_formats.h"
+#include "format_readers.h"
 #include "image_limits.h"
 #include "image_reader.h"
 

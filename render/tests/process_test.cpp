@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -21,8 +24,9 @@ struct Exit {
     std::string err;
 };
 
-// Runs ovantra-render with args, standard output going to the file stdoutPath.
-Exit RunProgram(std::vector<std::string> args, const std::string& stdoutPath) {
+// Runs ovantra-render with args, standard output going to the file stdoutPath, or to the file
+// descriptor stdoutFd when that is not negative.
+Exit RunProgram(std::vector<std::string> args, const std::string& stdoutPath, int stdoutFd = -1) {
     TempDir dir;
     const std::string errPath = dir.File("err");
     args.insert(args.begin(), OVANTRA_RENDER_BINARY);
@@ -31,7 +35,10 @@ Exit RunProgram(std::vector<std::string> args, const std::string& stdoutPath) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -55,6 +62,18 @@ TEST(RenderProcess, FullStandardOutputIsExitOne) {
         EXPECT_EQ(e.code, 1);
         EXPECT_EQ(e.err, "ovantra-render: cannot write to standard output\n");
     }
+}
+
+// A pipe whose reader has gone: the write fails, which is exit 1 with a message, not a death
+// by SIGPIPE.
+TEST(RenderProcess, ClosedPipeIsExitOne) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const Exit e = RunProgram({"presses", "1", "--out", "-"}, "", fds[1]);
+    ::close(fds[1]);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.err, "ovantra-render: cannot write to standard output\n");
 }
 
 TEST(RenderProcess, WritesTheImageToStandardOutput) {
