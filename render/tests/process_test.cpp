@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 
 #include <fcntl.h>
 #include <spawn.h>
