@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
