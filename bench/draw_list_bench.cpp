@@ -89,9 +89,9 @@ const ListFile& TheListFile() {
 // PNG (to a temporary file that is then renamed into place).
 void BM_DrawList(benchmark::State& state) {
     const ListFile& file = TheListFile();
-    const std::vector<std::string> args = {"draw",       "--size", std::to_string(Side),
-                                           std::to_string(Side), "--ellipses", file.List(),
-                                           "--out",      file.Out()};
+    const std::vector<std::string> args = {
+        "draw",  "--size",  std::to_string(Side), std::to_string(Side), "--ellipses", file.List(),
+        "--out", file.Out()};
     for (auto _ : state) {
         std::istringstream in;
         std::ostringstream out, err;
