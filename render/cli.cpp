@@ -116,6 +116,11 @@ int Run(std::span<const std::string> args, const RenderStreams& io) {
     } catch (const std::bad_alloc&) {
         err << ProgramName << ": out of memory\n";
         return ExitFileError;
+    } catch (const std::exception& e) {
+        // Nothing else is expected (libpng failing to encode, say), but a message and exit 1
+        // serve better than an abort.
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitFileError;
     }
 }
 
