@@ -8,7 +8,9 @@
 
 #include "raster/fill_outline.h"
 #include "raster/plot_ellipse.h"
+#include "raster/plot_routines.h"
 #include "raster/raster.h"
+#include "raster/span_fill.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,11 +51,36 @@ void DrawOutline(const ImageRef& image, const Oriented& e, const EllipseGeometry
     }
 }
 
+// The raw routine's edge table can take the edges of an ellipse narrower than its NoEdge.
+bool RawEdgesServe(const EllipseGeometry& g) {
+    return g.w < -NoEdge;
+}
+
+// An ellipse wholly inside: the raw routine's own edge recording and span fill, with the rows
+// addressed from the centre pixel.
+void DrawFillInside(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
+                    std::uint8_t colour) {
+    detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+    const RecordEdge record{PlotContext{nullptr, 0, 0, 0, edges.Data(), g.h}};
+    if (!PlotEllipse(g, record)) return;
+    std::uint8_t* const centre = Centre(image, e);
+    const std::ptrdiff_t stride = image.stride;
+    const std::int32_t h = g.h;
+    ForEachSpan(edges.Data(), h, [=](std::int32_t i, std::int32_t left, std::int32_t right) {
+        std::memset(centre - static_cast<std::ptrdiff_t>(h - i) * stride + left, colour,
+                    static_cast<std::size_t>(std::max(right - left, 0)) + 1);
+    });
+}
+
 // Records the edges of the visible rows, then sets the visible part of each of their spans.
 // Nothing is filled when the trace lost the curve, as in the raw routine.
 void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
               Placement placement, std::uint8_t colour) {
     if (placement == Placement::Outside) return;
+    if (placement == Placement::Inside && RawEdgesServe(g)) {
+        DrawFillInside(image, e, g, colour);
+        return;
+    }
     // Rows y (up from the centre) that are image rows cy - y in [0, height).
     const bool inside = placement == Placement::Inside;
     const std::int64_t lo = inside ? -g.h : std::max<std::int64_t>(-g.h, e.cy - (image.height - 1));
@@ -104,7 +131,7 @@ struct ClippedFillOutline {
 // not much larger than the image; others (huge ones, of which a few rows show) fill from the
 // visible rows' edges and then trace again for the outline.
 bool CoreServes(const ImageRef& image, const EllipseGeometry& g) {
-    return g.w < -NoEdge && g.h <= image.height;
+    return RawEdgesServe(g) && g.h <= image.height;
 }
 
 void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,

@@ -74,6 +74,8 @@ public:
                 if (m < count) mirror[m] = std::max(mirror[m], x);
             }
         }
+        // A point without its mirror is recorded as any point: the edge is its own.
+        void Single(std::int32_t x, std::int32_t y) const { (*this)(x, y); }
     };
     template <bool IsSymmetric> Recorder<IsSymmetric> Record() {
         return {right_, mirror_, lo_, count_};

@@ -1,5 +1,6 @@
 // Plot routines that draw the traced points into an ImageRef, with the image's rows top first:
 // the trace's point (x, y), y up, is pixel (cx + x, cy - y), and its mirror (cx - x, cy + y).
+// Each draws a point and its mirror as operator()(x, y), a point alone as Single(x, y).
 #pragma once
 
 #include <ovantra/ovantra.h>
@@ -30,6 +31,10 @@ template <class Op> struct InsidePixelPair {
         op(centre[x - down]);
         op(centre[down - x]);
     }
+    // The point without its mirror.
+    void Single(std::int32_t x, std::int32_t y) const {
+        op(centre[x - static_cast<std::ptrdiff_t>(y) * stride]);
+    }
 };
 
 // For any other ellipse: positions in 64 bits, since the centre may lie anywhere in int32, and
@@ -48,6 +53,8 @@ template <class Op> struct ClippedPixelPair {
         Plot(cx + x, cy - y);
         Plot(cx - x, cy + y);
     }
+    // The point without its mirror.
+    void Single(std::int32_t x, std::int32_t y) const { Plot(cx + x, cy - y); }
 };
 
 template <class Op>
