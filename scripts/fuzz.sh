@@ -11,17 +11,23 @@ fi
 build=$root/build/fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOVANTRA_FUZZ=ON \
   -DOVANTRA_WINDOW=OFF -DOVANTRA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-targets=(draw_ellipse_fuzzer ovantra_api_fuzzer)
+targets=(draw_ellipse_fuzzer ovantra_api_fuzzer image_reader_fuzzer)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for target in "${targets[@]}"; do
   seeds=$root/fuzz/corpus
+  options=()
   [[ $target == ovantra_api_fuzzer ]] && seeds=$root/fuzz/api_corpus
+  if [[ $target == image_reader_fuzzer ]]; then
+    seeds=$root/fuzz/image_reader_corpus
+    # Just above the largest image the reader may allocate (2^28 pixels).
+    options=(-max_len=4096 -malloc_limit_mb=300)
+  fi
   mkdir -p "$work/$target"
   echo "fuzz: $target for ${seconds}s"
   # A failing input is reported in the log (its arguments and its bytes in Base64).
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
     -artifact_prefix="$work/$target-" "$work/$target" "$seeds" 2>"$work/$target.log" ||
     { tail -n 60 "$work/$target.log"; exit 1; }
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
