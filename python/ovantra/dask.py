@@ -9,9 +9,9 @@ from __future__ import annotations
 
 from typing import Any
 
-import dask.array as da
 import numpy as np
 import numpy.typing as npt
+from dask.array.core import Array, normalize_chunks
 from dask.base import tokenize
 from dask.highlevelgraph import HighLevelGraph
 
@@ -33,7 +33,7 @@ def _draw_tile(rows: npt.NDArray[np.float64], shape: tuple[int, int], background
 
 
 def _chunk_starts(sizes: tuple[int, ...]) -> npt.NDArray[np.int64]:
-    return np.concatenate(([0], np.cumsum(sizes, dtype=np.int64)))
+    return np.concatenate((np.zeros(1, dtype=np.int64), np.cumsum(sizes, dtype=np.int64)))
 
 
 def _tiles_met(
@@ -46,7 +46,7 @@ def _tiles_met(
     return first_tile.astype(np.int64), last_tile.astype(np.int64)
 
 
-def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int = 0) -> Any:
+def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int = 0) -> Array:
     """Render a list of ellipses as a lazy uint8 ``dask.array.Array`` of the given shape.
 
     table: as for ``ovantra.draw_list``; every row is checked now, so a bad row raises
@@ -67,7 +67,7 @@ def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int 
     if not 0 <= background <= 255:
         raise Error(f"background: {background} is not a palette index (0 ... 255)")
     height, width = int(shape[0]), int(shape[1])
-    normalised = da.core.normalize_chunks(chunks, (height, width), dtype=np.uint8)
+    normalised = normalize_chunks(chunks, (height, width), dtype=np.uint8)
 
     placed = _check_columns(*columns)  # cx, cy, x0, y0, x1, y1 per row
     count = len(placed)
@@ -111,4 +111,4 @@ def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int 
             rows[1] -= y_starts[i]
             graph[(name, i, j)] = (_draw_tile, rows, (tile_height, tile_width), int(background))
     layer = HighLevelGraph.from_collections(name, graph, dependencies=[])
-    return da.Array(layer, name, normalised, dtype=np.uint8)
+    return Array(layer, name, normalised, dtype=np.uint8)
