@@ -1,8 +1,8 @@
 #include "raster.h"
 
 #include "ellipse_setup.h"
-#include "ellipse_trace.h"
 #include "platform/core/exceptions.h"
+#include "plot_ellipse.h"
 #include "plot_routines.h"
 #include "span_fill.h"
 
@@ -15,7 +15,7 @@ using TraceRoutine = bool (*)(const EllipseGeometry&, const PlotContext&);
 
 template <class Plot> bool Trace(const EllipseGeometry& g, const PlotContext& c) {
     Plot plot{c};
-    return ellipse_trace::TraceEllipse(g, plot);
+    return PlotEllipse(g, plot);
 }
 
 // Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
