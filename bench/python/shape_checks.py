@@ -188,8 +188,8 @@ def check(e: Ellipse, outline: Pixels, fill: Pixels) -> Verdict:
     deep_middle = signed_distance(e, rows * 1.0, middles) < -TOLERANCE
     covered = np.zeros(len(rows), dtype=bool)
     for i, (y, x) in enumerate(zip(rows, middles)):
-        xs = fill_rows.get(int(y))
-        covered[i] = xs is not None and xs.min() <= x <= xs.max()
+        run = fill_rows.get(int(y))
+        covered[i] = run is not None and run.min() <= x <= run.max()
     no_hole = bool(np.all(beside >= -TOLERANCE)) and bool(np.all(covered | ~deep_middle))
 
     return Verdict(one_8_connected(outline), near, one_run, agrees, within, no_hole)

@@ -3,11 +3,15 @@
 from __future__ import annotations
 
 import os
+import sys
 from pathlib import Path
 
 import numpy as np
 import numpy.typing as npt
 import pytest
+
+# The shape checks are shared with the benchmarks.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench" / "python"))
 
 ListTable = dict[str, npt.NDArray[np.float64]]
 

@@ -12,12 +12,13 @@ import ovantra
 GOOD = (20.0, 15.0, 8.0, 5.0, 0.3)
 
 
-def draw_each(image: Any, args: tuple[Any, ...]) -> list[Callable[[], None]]:
+def draw_each(image: Any, args: tuple[float, ...]) -> list[Callable[[], None]]:
+    cx, cy, a, b, angle = args
     return [
-        lambda: ovantra.fill(image, *args, 7),
-        lambda: ovantra.outline(image, *args, 7),
-        lambda: ovantra.outline_xor(image, *args, 7),
-        lambda: ovantra.fill_outlined(image, *args, 7, 9),
+        lambda: ovantra.fill(image, cx, cy, a, b, angle, 7),
+        lambda: ovantra.outline(image, cx, cy, a, b, angle, 7),
+        lambda: ovantra.outline_xor(image, cx, cy, a, b, angle, 7),
+        lambda: ovantra.fill_outlined(image, cx, cy, a, b, angle, 7, 9),
         lambda: ovantra.draw_list(image, {k: [v] for k, v in zip(("cx", "cy", "a", "b", "angle"), args)} | {"fill": [7]}),
     ]
 
@@ -78,13 +79,15 @@ def test_bad_ellipses(args: tuple[float, ...], message: str) -> None:
 @pytest.mark.parametrize("colour", [-1, 256, 10**6])
 def test_bad_colours(colour: int) -> None:
     image = np.zeros((30, 40), np.uint8)
-    for draw in [
-        lambda: ovantra.fill(image, *GOOD, colour),
-        lambda: ovantra.outline(image, *GOOD, colour),
-        lambda: ovantra.outline_xor(image, *GOOD, colour),
-        lambda: ovantra.fill_outlined(image, *GOOD, 3, colour),
-        lambda: ovantra.fill_outlined(image, *GOOD, colour, 3),
-    ]:
+    cx, cy, a, b, angle = GOOD
+    draws: list[Callable[[], None]] = [
+        lambda: ovantra.fill(image, cx, cy, a, b, angle, colour),
+        lambda: ovantra.outline(image, cx, cy, a, b, angle, colour),
+        lambda: ovantra.outline_xor(image, cx, cy, a, b, angle, colour),
+        lambda: ovantra.fill_outlined(image, cx, cy, a, b, angle, 3, colour),
+        lambda: ovantra.fill_outlined(image, cx, cy, a, b, angle, colour, 3),
+    ]
+    for draw in draws:
         with pytest.raises(ovantra.Error, match=f"{colour} is not a palette index"):
             draw()
     assert not image.any()

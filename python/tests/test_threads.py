@@ -5,6 +5,7 @@ from __future__ import annotations
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
+import numpy.typing as npt
 from conftest import random_list
 
 import ovantra
@@ -18,7 +19,7 @@ def test_threads_drawing_separate_arrays() -> None:
         ovantra.draw_list(image, table)
         serial.append(image)
 
-    def draw(i: int) -> np.ndarray:
+    def draw(i: int) -> npt.NDArray[np.uint8]:
         image = np.zeros((200, 300), np.uint8)
         for _ in range(3):
             image[...] = 0
