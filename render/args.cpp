@@ -24,6 +24,16 @@ std::string Quote(std::string_view text) {
     return quoted;
 }
 
+bool IsHelpOption(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+std::string_view ArgCursor::Next() {
+    const std::string_view arg = args_[pos_++];
+    if (IsHelpOption(arg)) throw HelpRequested();
+    return arg;
+}
+
 std::string_view ArgCursor::Value(std::string_view option) {
     if (Done() || args_[pos_].starts_with("--"))
         throw UsageError(std::string(option) + ": missing value");

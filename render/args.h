@@ -13,13 +13,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// "-h" or "--help" where an option name is expected: the caller prints the help. The same
+// text as an option's value ("--out -h") is that value.
+class HelpRequested : public std::exception {
+public:
+    const char* what() const noexcept override { return "help requested"; }
+};
+
+bool IsHelpOption(std::string_view arg);
+
 // Walks a command's arguments: an option name, then the values that option takes.
 class ArgCursor {
 public:
     explicit ArgCursor(std::span<const std::string> args) : args_(args) {}
 
     bool Done() const { return pos_ >= args_.size(); }
-    std::string_view Next() { return args_[pos_++]; }
+    // The next option name; throws HelpRequested for "-h" and "--help".
+    std::string_view Next();
 
     // The next argument as the value of option. A missing value, or one that looks like the
     // next option ("--..."), is an error; negative numbers such as "-0.5" are values.

@@ -1,6 +1,5 @@
 #include "bmp_writer.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 
@@ -31,12 +30,9 @@ private:
 } // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image, PaletteBytes palette) {
-    if (image.width <= 0 || image.height <= 0)
-        throw std::invalid_argument("a BMP image needs a positive size");
+    image.CheckBlock();
     const std::size_t width = static_cast<std::size_t>(image.width);
     const std::size_t height = static_cast<std::size_t>(image.height);
-    if (image.pixels.size() != width * height)
-        throw std::invalid_argument("pixel block does not match the image size");
     const std::size_t stride = (width + 3) & ~std::size_t{3};
     const std::size_t imageSize = stride * height;
     if (imageSize > 0xFFFFFFFFu - PixelDataOffset)
@@ -75,18 +71,11 @@ std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image, PaletteBytes pale
         w.U8(0);
     }
 
-    for (std::size_t y = 0; y < height; ++y) {
-        const auto row = image.pixels.subspan(y * width, width);
+    // The file's rows run bottom-up.
+    for (std::int32_t y = image.height - 1; y >= 0; --y) {
+        const auto row = image.RowFromTop(y);
         bytes.insert(bytes.end(), row.begin(), row.end());
         bytes.resize(bytes.size() + (stride - width), 0);
     }
     return bytes;
-}
-
-std::array<std::uint8_t, 1024> GreyPalette() {
-    std::array<std::uint8_t, 1024> palette{};
-    for (std::size_t i = 0; i < ColourCount; ++i)
-        std::fill_n(palette.begin() + static_cast<std::ptrdiff_t>(4 * i), 3,
-                    static_cast<std::uint8_t>(i));
-    return palette;
 }

@@ -2,24 +2,12 @@
 // layout the framework's own bitmaps use in memory.
 #pragma once
 
-#include <array>
+#include "indexed_image.h"
+
 #include <cstdint>
-#include <span>
 #include <vector>
 
-// A palette in the framework's order: 256 entries of red, green, blue and a spare byte.
-using PaletteBytes = std::span<const std::uint8_t, 1024>;
-
-// An 8-bit image as one block of width * height palette indices, bottom row first, rows not
-// padded.
-struct IndexedImage {
-    std::int32_t width;
-    std::int32_t height;
-    std::span<const std::uint8_t> pixels;
-};
-
-// The whole file. Rows are padded to 4 bytes as the format requires.
+// The whole file. Rows are padded to 4 bytes as the format requires. Throws
+// std::invalid_argument for an empty image, a pixel block of the wrong size, or an image too
+// large for the format's 32-bit sizes.
 std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image, PaletteBytes palette);
-
-// The grey ramp: entry i is red = green = blue = i.
-std::array<std::uint8_t, 1024> GreyPalette();

@@ -1,13 +1,19 @@
-#include "bmp_writer.h"
 #include "commands.h"
 #include "file_output.h"
+#include "image_format.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/fpu.h"
 
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <locale>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,6 +58,31 @@ bool Fits(const Placement& p, const EllipseExtent& e) {
            p.cy + e.halfHeight < p.height;
 }
 
+bool SetUpFaults(double a, double b, double angle) {
+    try {
+        MeasureEllipse(a, b, angle);
+        return false;
+    } catch (const EMathError&) {
+        SetFpuEnvironment();
+        return true;
+    }
+}
+
+std::string Plain(double value) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
+}
+
+// The argument to blame for a set-up fault, as "--b 0". Only a semi-axis too small to trace
+// makes the set-up fault (the ranges keep everything else finite), and b <= a: unless a circle
+// of radius a faults as well, b is the one.
+std::string FaultyArgument(const EllipseOptions& o) {
+    if (!SetUpFaults(o.a, o.a, o.angle)) return "--b " + Plain(o.b);
+    return "--a " + Plain(o.a) + " (and --b " + Plain(o.b) + ")";
+}
+
 std::int64_t CountNonZero(const RowBitmap& bitmap) {
     return std::count_if(bitmap.Pixels().begin(), bitmap.Pixels().end(),
                          [](std::uint8_t p) { return p != 0; });
@@ -60,8 +91,14 @@ std::int64_t CountNonZero(const RowBitmap& bitmap) {
 } // namespace
 
 int RunEllipse(const EllipseOptions& o, std::ostream& out, std::ostream& err) {
-    // The rasterizer checks no bounds; everything it may touch is checked here first.
-    const EllipseExtent extent = MeasureEllipse(o.a, o.b, o.angle);
+    // The rasterizer checks no bounds; everything it may touch is checked here first. The
+    // set-up that measures is the one that draws, so a fault shows here, before any output.
+    EllipseExtent extent{};
+    try {
+        extent = MeasureEllipse(o.a, o.b, o.angle);
+    } catch (const EMathError& e) {
+        throw EMathError(FaultyArgument(o) + ": " + e.what());
+    }
     const Placement p = Place(o, extent);
     if (p.width > MaxBitmapSide || p.height > MaxBitmapSide) {
         err << ProgramName << ": ellipse: needs a bitmap of " << p.width << " x " << p.height
@@ -104,7 +141,7 @@ int RunEllipse(const EllipseOptions& o, std::ostream& out, std::ostream& err) {
     if (o.out) {
         const auto palette = GreyPalette();
         const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};
-        WriteFileReplacing(*o.out, EncodeBmp(image, palette));
+        WriteOutput(o.out->path, EncodeImage(o.out->format, image, palette), out);
     }
     return ExitOk;
 }

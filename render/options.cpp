@@ -1,7 +1,10 @@
 #include "options.h"
 
 #include "args.h"
+#include "file_output.h"
+#include "image_limits.h"
 
+#include <filesystem>
 #include <set>
 #include <string_view>
 
@@ -33,6 +36,28 @@ std::string ParsePath(std::string_view option, std::string_view text) {
     return std::string(text);
 }
 
+// Something that exists and is no regular file: a device, a FIFO (or a directory, which the
+// write refuses). Such names seldom carry an extension.
+bool ExistsAndIsNoFile(const std::string& path) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+// The extension chooses the format. Standard output, devices and FIFOs get the command's own.
+OutputTarget ParseOutput(std::string_view option, std::string_view text,
+                         ImageFormat unnamedFormat) {
+    OutputTarget target{ParsePath(option, text), unnamedFormat};
+    if (target.path == StandardOutputName) return target;
+    if (const auto format = FormatOfName(target.path)) {
+        target.format = *format;
+        return target;
+    }
+    if (ExistsAndIsNoFile(target.path)) return target;
+    throw UsageError(std::string(option) + ": " + Quote(text) +
+                     ": unknown image type; name the file .png or .bmp");
+}
+
 EllipseMode ParseMode(std::string_view option, std::string_view text) {
     if (text == "set") return emSet;
     if (text == "xor") return emXor;
@@ -59,7 +84,7 @@ PressesOptions ParsePressesOptions(std::span<const std::string> args) {
         }
         seen.Add(arg);
         if (arg == "--out")
-            o.out = ParsePath(arg, cursor.Value(arg));
+            o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Bmp);
         else if (arg == "--stats")
             o.stats = true;
         else
@@ -97,7 +122,7 @@ EllipseOptions ParseEllipseOptions(std::span<const std::string> args) {
             const std::int32_t y = ParseInteger(arg, cursor.Value(arg), 0, MaxBitmapSide - 1);
             o.centre = PixelPosition{x, y};
         } else if (arg == "--out") {
-            o.out = ParsePath(arg, cursor.Value(arg));
+            o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Bmp);
         } else if (arg == "--edges") {
             o.edges = true;
         } else {
@@ -107,5 +132,48 @@ EllipseOptions ParseEllipseOptions(std::span<const std::string> args) {
     Require(seen, "--a");
     Require(seen, "--b");
     Require(seen, "--angle");
+    return o;
+}
+
+DrawOptions ParseDrawOptions(std::span<const std::string> args) {
+    DrawOptions o;
+    ArgCursor cursor(args);
+    SeenOptions seen;
+    while (!cursor.Done()) {
+        const std::string_view arg = cursor.Next();
+        if (!arg.starts_with("--")) throw UsageError(Quote(arg) + ": unexpected argument");
+        seen.Add(arg);
+        if (arg == "--size") {
+            const std::int32_t w = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
+            const std::int32_t h = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
+            if (!ImageSizeAllowed(w, h))
+                throw UsageError(std::string(arg) + ": " + std::to_string(w) + " x " +
+                                 std::to_string(h) + " is more than " +
+                                 std::to_string(MaxImagePixels) + " pixels");
+            o.size = BitmapSize{w, h};
+        } else if (arg == "--onto") {
+            o.onto = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--ellipses") {
+            o.ellipses = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--out") {
+            o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Png);
+        } else if (arg == "--palette") {
+            o.palette = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--background") {
+            o.background = static_cast<std::uint8_t>(ParseInteger(arg, cursor.Value(arg), 0, 255));
+        } else if (arg == "--degrees") {
+            o.degrees = true;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else {
+            UnknownOption("draw", arg);
+        }
+    }
+    if (o.size && o.onto) throw UsageError("--size, --onto: give one of them, not both");
+    if (!o.size && !o.onto) throw UsageError("--size or --onto: required");
+    if (o.onto && seen.Has("--background"))
+        throw UsageError("--background: only with --size; --onto keeps the image's pixels");
+    Require(seen, "--ellipses");
+    Require(seen, "--out");
     return o;
 }

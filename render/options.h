@@ -1,6 +1,8 @@
 // The render commands' options, read from their arguments (the command name already taken).
 #pragma once
 
+#include "image_format.h"
+
 #include "raster/raster.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@ inline constexpr double MaxAngle = 1000; // radians, either sign
 
 struct PressesOptions {
     std::int32_t count = 0;
-    std::string out;
+    OutputTarget out;
     bool stats = false;
 };
 
@@ -38,10 +40,26 @@ struct EllipseOptions {
     std::int32_t colour = 255;
     std::optional<BitmapSize> size; // as given, before rounding
     std::optional<PixelPosition> centre;
-    std::optional<std::string> out;
+    std::optional<OutputTarget> out;
     bool edges = false;
 };
 
-// Both throw UsageError naming the offending argument. --help is not handled here.
+// The name that means standard input, for --ellipses.
+inline constexpr const char* StandardInputName = "-";
+
+struct DrawOptions {
+    std::optional<BitmapSize> size; // exactly one of size and onto
+    std::optional<std::string> onto;
+    std::string ellipses; // "-": standard input
+    OutputTarget out;
+    std::optional<std::string> palette;
+    std::uint8_t background = 0; // only with size
+    bool degrees = false;
+    bool quiet = false;
+};
+
+// All throw UsageError naming the offending argument, and HelpRequested for -h or --help in
+// the place of an option.
 PressesOptions ParsePressesOptions(std::span<const std::string> args);
 EllipseOptions ParseEllipseOptions(std::span<const std::string> args);
+DrawOptions ParseDrawOptions(std::span<const std::string> args);

@@ -1,6 +1,6 @@
-#include "bmp_writer.h"
 #include "commands.h"
 #include "file_output.h"
+#include "image_format.h"
 
 #include "app/core/press.h"
 #include "app/core/random.h"
@@ -48,6 +48,6 @@ int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& e
     }
 
     const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};
-    WriteFileReplacing(options.out, EncodeBmp(image, palData));
+    WriteOutput(options.out.path, EncodeImage(options.out.format, image, palData), out);
     return ExitOk;
 }

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev zlib1g-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool imagemagick
   # The Python module (pip through Debian's interpreter, offline), its tests and benchmarks.

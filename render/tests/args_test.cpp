@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,84 @@ TEST(PressesOptions, CountAndOutInAnyOrder) {
     const std::vector<std::string> args = {"--out", "x.bmp", "3", "--stats"};
     const PressesOptions o = ParsePressesOptions(args);
     EXPECT_EQ(o.count, 3);
-    EXPECT_EQ(o.out, "x.bmp");
+    EXPECT_EQ(o.out.path, "x.bmp");
+    EXPECT_EQ(o.out.format, ImageFormat::Bmp);
     EXPECT_TRUE(o.stats);
+}
+
+// The extension chooses the format, in any case; a name without one is taken only where no
+// file of that name can be made: standard output, devices, FIFOs.
+TEST(OutputOption, FormatFromTheName) {
+    struct Case {
+        std::string path;
+        std::optional<ImageFormat> presses; // nullopt: refused
+        std::optional<ImageFormat> draw;
+    };
+    const auto png = ImageFormat::Png, bmp = ImageFormat::Bmp;
+    const std::vector<Case> cases = {
+        {"x.png", png, png}, {"dir/X.PNG", png, png}, {"a.b.Bmp", bmp, bmp}, {"x.bmp", bmp, bmp},
+        {"-", bmp, png},     {"/dev/null", bmp, png}, {"x.gif", {}, {}},     {"x", {}, {}},
+        {"png", {}, {}},     {"x.png.gz", {}, {}},    {"-h", {}, {}},        {"x.png ", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<std::string> presses = {"1", "--out", c.path};
+        const std::vector<std::string> draw = {"--size", "2",     "2",   "--ellipses",
+                                               "l.csv",  "--out", c.path};
+        if (c.presses) {
+            EXPECT_EQ(ParsePressesOptions(presses).out.format, *c.presses);
+            EXPECT_EQ(ParseDrawOptions(draw).out.format, *c.draw);
+        } else {
+            for (const auto* args : {&presses, &draw}) {
+                try {
+                    args == &presses ? (void)ParsePressesOptions(*args)
+                                     : (void)ParseDrawOptions(*args);
+                    ADD_FAILURE() << "accepted";
+                } catch (const UsageError& e) {
+                    EXPECT_NE(std::string(e.what()).find("--out: '" + c.path + "'"),
+                              std::string::npos)
+                        << e.what();
+                }
+            }
+        }
+    }
+}
+
+// -h and --help ask for help only where an option name may stand; as a value they are values.
+TEST(HelpOption, OnlyInThePlaceOfAnOption) {
+    using Args = std::vector<std::string>;
+    for (const Args& args : {Args{"-h"}, Args{"--help"}, Args{"--a", "3", "-h"},
+                             Args{"--a", "3", "--help", "--b", "x"}})
+        EXPECT_THROW(ParseEllipseOptions(args), HelpRequested);
+    EXPECT_THROW(ParsePressesOptions(Args{"-h"}), HelpRequested);
+    const DrawOptions d =
+        ParseDrawOptions(Args{"--onto", "-h", "--ellipses", "-h", "--palette", "-h", "--out", "-"});
+    EXPECT_EQ(d.onto, "-h");
+    EXPECT_EQ(d.ellipses, "-h");
+    EXPECT_EQ(d.palette, "-h");
+    try {
+        ParseEllipseOptions(Args{"--a", "-h"});
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "--a: '-h' is not a number");
+    }
+}
+
+TEST(DrawOptions, EveryOption) {
+    const DrawOptions o = ParseDrawOptions(std::vector<std::string>{
+        "--quiet", "--size", "32768", "8192", "--ellipses", "-", "--out", "a.BMP", "--palette",
+        "p.pal", "--background", "255", "--degrees"});
+    ASSERT_TRUE(o.size);
+    EXPECT_EQ(o.size->width, 32768);
+    EXPECT_EQ(o.size->height, 8192);
+    EXPECT_FALSE(o.onto);
+    EXPECT_EQ(o.ellipses, "-");
+    EXPECT_EQ(o.out.path, "a.BMP");
+    EXPECT_EQ(o.out.format, ImageFormat::Bmp);
+    EXPECT_EQ(o.palette, "p.pal");
+    EXPECT_EQ(o.background, 255);
+    EXPECT_TRUE(o.degrees);
+    EXPECT_TRUE(o.quiet);
 }
 
 } // namespace

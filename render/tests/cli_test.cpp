@@ -1,6 +1,7 @@
 #include "render/cli.h"
 
 #include "bmp_reader.h"
+#include "png_fixture.h"
 #include "temp_dir.h"
 
 #include "app/core/press.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,8 @@ TEST(RenderCli, BadCommandLines) {
     };
     const std::vector<Case> cases = {
         {{}, 2, "missing command"},
-        {{"draw"}, 2, "draw"},
+        {{"draw"}, 2, "--size or --onto"},
+        {{"paint"}, 2, "paint: unknown command (presses, ellipse or draw)"},
         {{"presses", "--out", "x.bmp"}, 2, "N"},
         {{"presses", "0", "--out", "x.bmp"}, 2, "N"},
         {{"presses", "100001", "--out", "x.bmp"}, 2, "N"},
@@ -95,7 +98,8 @@ TEST(RenderCli, BadCommandLines) {
 TEST(RenderCli, HelpAndVersion) {
     const Outcome help = Render({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("presses N --out FILE.bmp"), std::string::npos);
+    EXPECT_NE(help.out.find("draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE"),
+              std::string::npos);
     EXPECT_EQ(Render({"ellipse", "--help"}).out, help.out);
     const Outcome version = Render({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -213,14 +217,30 @@ TEST(RenderEllipse, LostTraceWarnsAndStillWrites) {
     EXPECT_GT(ReadBmpFile(path).pixels.size(), 0u);
 }
 
-TEST(RenderEllipse, FloatingPointFault) {
-    TempDir dir;
-    const Outcome r = Render(
-        {"ellipse", "--a", "10", "--b", "0", "--angle", "0", "--out", dir.File("never.bmp")});
-    EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Invalid floating point operation"), std::string::npos) << r.err;
-    EXPECT_TRUE(dir.Entries().empty());
+// A floating-point fault names the argument behind it.
+TEST(RenderEllipse, FloatingPointFaultNamesTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"ellipse", "--a", "10", "--b", "0", "--angle", "0"},
+         "ovantra-render: --b 0: Invalid floating point operation\n"},
+        {{"ellipse", "--a", "10", "--b", "1e-300", "--angle", "0"}, "ovantra-render: --b 1e-300: "},
+        {{"ellipse", "--a", "0", "--b", "0", "--angle", "0"},
+         "ovantra-render: --a 0 (and --b 0): Invalid floating point operation\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", dir.File("never.bmp")});
+        const Outcome r = Render(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_TRUE(dir.Entries().empty());
+    }
     // The next command runs in a clean floating-point environment.
     EXPECT_EQ(Render(Ellipse({})).out, "result=0 h=6 pixels=36\n");
 }
@@ -234,6 +254,73 @@ TEST(RenderCli, UnwritableOutputLeavesNoFile) {
         EXPECT_EQ(Render({"presses", "1", "--out", path}).code, 1);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
     }
+}
+
+} // namespace
+
+namespace {
+
+// Standard output on a full disk: nothing it is given arrives.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RenderCli, StandardOutputThatCannotBeWrittenFails) {
+    TempDir dir;
+    for (const auto& args :
+         {Ellipse({"--edges"}), std::vector<std::string>{"presses", "1", "--out", "-"},
+          Ellipse({"--out", "-"})}) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(RunRender(args, out, err), 1);
+        EXPECT_NE(err.str().find("cannot write to standard output"), std::string::npos)
+            << err.str();
+        EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    }
+}
+
+// "--out -" writes the image to standard output, as a BMP for these commands.
+TEST(RenderCli, ImageToStandardOutput) {
+    TempDir dir;
+    const Outcome r = Render({"presses", "1", "--out", "-"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    Render({"presses", "1", "--out", dir.File("p.bmp")});
+    EXPECT_EQ(std::vector<std::uint8_t>(r.out.begin(), r.out.end()),
+              ReadFileBytes(dir.File("p.bmp")));
+}
+
+// The extension chooses the format: the same picture as PNG and as BMP.
+TEST(RenderCli, PngOrBmpByName) {
+    TempDir dir;
+    ASSERT_EQ(Render({"presses", "1", "--out", dir.File("p.PNG")}).code, 0);
+    ASSERT_EQ(Render({"presses", "1", "--out", dir.File("p.bmp")}).code, 0);
+    const DecodedPng png = DecodePng(ReadFileBytes(dir.File("p.PNG")));
+    const ReadBmp bmp = ReadBmpFile(dir.File("p.bmp"));
+    ASSERT_EQ(png.width, 400u);
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(png.palette[i].red, bmp.colourTable[4 * i + 2]);
+        EXPECT_EQ(png.palette[i].blue, bmp.colourTable[4 * i]);
+    }
+    for (std::size_t y = 0; y < 400; ++y) // the BMP's rows run bottom-up
+        EXPECT_TRUE(std::equal(png.pixels.begin() + 400 * y, png.pixels.begin() + 400 * (y + 1),
+                               bmp.pixels.begin() + 400 * (399 - y)));
+
+    const std::string e = dir.File("e.png");
+    ASSERT_EQ(Render(Ellipse({"--size", "21", "15", "--colour", "7", "--out", e})).code, 0);
+    EXPECT_EQ(DecodePng(ReadFileBytes(e)).width, 24u);
+}
+
+// -h as a value is that value, here a file name without a known extension.
+TEST(RenderCli, HelpOptionAsAValue) {
+    const Outcome r = Render({"presses", "1", "--out", "-h"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("ovantra-render: --out: '-h': unknown image type")) << r.err;
+    EXPECT_EQ(Render({"presses", "1", "-h"}).out, Render({"--help"}).out);
 }
 
 } // namespace

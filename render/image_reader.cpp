@@ -1,0 +1,51 @@
+#include "image_reader.h"
+
+#include "image_formats.h"
+#include "image_limits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+
+ImageReadError::ImageReadError(const std::string& name, const std::string& reason)
+    : InputError("'" + name + "': " + reason) {}
+
+std::uint8_t* AppendRow(std::vector<std::uint8_t>& pixels, std::size_t rowBytes,
+                        std::size_t totalBytes) {
+    const std::size_t used = pixels.size();
+    if (used + rowBytes > pixels.capacity()) {
+        constexpr std::size_t FirstBlock = 1 << 16;
+        pixels.reserve(std::min(totalBytes, std::max({used + rowBytes, 2 * used, FirstBlock})));
+    }
+    pixels.resize(used + rowBytes);
+    return pixels.data() + used;
+}
+
+std::string SizeLimitReason(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is beyond the limit (each side 1 ... " + std::to_string(MaxImageSide) +
+           ", at most " + std::to_string(MaxImagePixels) + " pixels)";
+}
+
+PalettedImage ReadImage(std::istream& in, const std::string& name) {
+    std::uint8_t start[sizeof PngSignature];
+    const auto got =
+        static_cast<std::size_t>(in.rdbuf()->sgetn(reinterpret_cast<char*>(start), sizeof start));
+    if (got == sizeof start && std::equal(start, start + got, PngSignature))
+        return ReadPng(in, name);
+    if (got >= 2 && start[0] == 'B' && start[1] == 'M')
+        return ReadBmp(in, std::span<const std::uint8_t>(start, got), name);
+    if (got == 0) throw ImageReadError(name, "empty file");
+    throw ImageReadError(name, "not a PNG or BMP image");
+}
+
+PalettedImage ReadImageFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw ImageReadError(path, "is a directory");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ImageReadError(path, std::string("cannot open: ") + std::strerror(errno));
+    return ReadImage(file, path);
+}
