@@ -9,9 +9,9 @@ An ellipse passes ("is sound") when
 - no fill pixel is more than 1 px outside the curve, and no pixel more than 1 px inside it is
   left unfilled (no hole deeper than 1 px).
 
-Pixels are given as arrays of (y, x) in image coordinates, row 0 at the top; the ellipse is
-centred on pixel (cx, cy), with semi-axes a, b and its a-axis turned by angle radians
-counter-clockwise as seen.
+Drawings are boolean canvases indexed [y, x], row 0 at the top, that hold the whole ellipse;
+the ellipse is centred on pixel (cx, cy), with semi-axes a, b and its a-axis turned by angle
+radians counter-clockwise as seen.
 """
 
 from __future__ import annotations
@@ -20,8 +20,9 @@ from dataclasses import dataclass
 
 import numpy as np
 import numpy.typing as npt
+from scipy import ndimage
 
-Pixels = npt.NDArray[np.int64]  # shape (n, 2): y, x
+Canvas = npt.NDArray[np.bool_]  # indexed [y, x], True where drawn
 Floats = npt.NDArray[np.float64]
 
 # Distances are compared with this much slack for the rounding of the distance itself.
@@ -77,38 +78,9 @@ def signed_distance(e: Ellipse, ys: Floats, xs: Floats) -> Floats:
     return np.where(inside, -distance, distance)
 
 
-def one_8_connected(pixels: Pixels) -> bool:
-    if len(pixels) == 0:
-        return False
-    y0, x0 = pixels.min(axis=0)
-    h, w = pixels.max(axis=0) - (y0, x0) + 1
-    grid = np.zeros((h + 2, w + 2), dtype=bool)
-    grid[pixels[:, 0] - y0 + 1, pixels[:, 1] - x0 + 1] = True
-    seen = np.zeros_like(grid)
-    start = (int(pixels[0, 0] - y0 + 1), int(pixels[0, 1] - x0 + 1))
-    seen[start] = True
-    stack = [start]
-    while stack:
-        y, x = stack.pop()
-        for dy in (-1, 0, 1):
-            for dx in (-1, 0, 1):
-                n = (y + dy, x + dx)
-                if grid[n] and not seen[n]:
-                    seen[n] = True
-                    stack.append(n)
-    return int(seen.sum()) == int(grid.sum())
-
-
-def _rows(pixels: Pixels) -> dict[int, npt.NDArray[np.int64]]:
-    order = np.lexsort((pixels[:, 1], pixels[:, 0]))
-    ys, xs = pixels[order, 0], pixels[order, 1]
-    cuts = np.flatnonzero(np.diff(ys)) + 1
-    return {int(r[0]): c for r, c in zip(np.split(ys, cuts), np.split(xs, cuts)) if len(r)}
-
-
-def _one_run(xs: npt.NDArray[np.int64]) -> bool:
-    xs = np.unique(xs)
-    return bool(xs[-1] - xs[0] + 1 == len(xs))
+def one_8_connected(outline: Canvas) -> bool:
+    labels, count = ndimage.label(outline, structure=np.ones((3, 3), dtype=bool))
+    return int(count) == 1
 
 
 @dataclass
@@ -128,6 +100,25 @@ class Verdict:
         return [name for name, ok in vars(self).items() if not ok]
 
 
+@dataclass
+class RowRuns:
+    """Per row that has pixels: its first and last column, and whether it is one run."""
+
+    rows: npt.NDArray[np.int64]
+    first: npt.NDArray[np.int64]
+    last: npt.NDArray[np.int64]
+    one_run: npt.NDArray[np.bool_]
+
+
+def row_runs(canvas: Canvas) -> RowRuns:
+    rows = np.flatnonzero(canvas.any(axis=1))
+    part = canvas[rows]
+    first = np.argmax(part, axis=1)
+    last = canvas.shape[1] - 1 - np.argmax(part[:, ::-1], axis=1)
+    count = part.sum(axis=1)
+    return RowRuns(rows, first, last, count == last - first + 1)
+
+
 def _chord_middles(e: Ellipse, ys: npt.NDArray[np.int64]) -> Floats:
     """x of the middle of each row's chord through the curve (rows that miss it: nan)."""
     # Points of the row y in the frame: u = dx c + dy s, v = -dx s + dy c with dy fixed;
@@ -141,55 +132,51 @@ def _chord_middles(e: Ellipse, ys: npt.NDArray[np.int64]) -> Floats:
     return np.where(qb * qb - 4 * qa * qc >= 0, e.cx + middle, np.nan)
 
 
-def check(e: Ellipse, outline: Pixels, fill: Pixels) -> Verdict:
-    """The shape checks for one ellipse drawn as an outline and, separately, as a fill.
+def check(e: Ellipse, outline: Canvas, fill: Canvas) -> Verdict:
+    """The shape checks for one ellipse drawn twice, as an outline and as a fill, each on its
+    own boolean canvas (indexed [y, x]) that holds the whole ellipse.
 
     The fill is checked row by row through its ends: inside a convex shape, the pixels within
     1 px of the curve, and those more than 1 px inside it, form one interval per row.
     """
-    near = bool(len(outline)) and bool(
-        np.all(np.abs(signed_distance(e, outline[:, 0] * 1.0, outline[:, 1] * 1.0)) <= TOLERANCE)
+    ys, xs = np.nonzero(outline)
+    near = bool(len(ys)) and bool(
+        np.all(np.abs(signed_distance(e, ys * 1.0, xs * 1.0)) <= TOLERANCE)
     )
-    fill_rows = _rows(fill) if len(fill) else {}
-    outline_rows = _rows(outline) if len(outline) else {}
-    one_run = bool(fill_rows) and all(_one_run(xs) for xs in fill_rows.values())
+    connected = bool(len(ys)) and one_8_connected(outline)
 
-    agrees = bool(fill_rows)
-    for y, xs in fill_rows.items():
-        ring = outline_rows.get(y)
-        if ring is None or xs.min() < ring.min() or xs.max() > ring.max():
-            agrees = False
-            break
+    runs = row_runs(fill)
+    ring = row_runs(outline)
+    both = row_runs(fill | outline)
+    one_run = bool(len(runs.rows)) and bool(runs.one_run.all())
+
+    # Each filled row lies between its row's outermost outline pixels, and the two together
+    # leave one run in every row.
+    at = np.searchsorted(ring.rows, runs.rows)
+    has_ring = (at < len(ring.rows)) & (ring.rows[np.minimum(at, len(ring.rows) - 1)] == runs.rows)
+    agrees = bool(len(runs.rows)) and bool(has_ring.all())
     if agrees:
-        for y in set(fill_rows) | set(outline_rows):
-            both = np.concatenate(
-                [fill_rows.get(y, np.empty(0, np.int64)), outline_rows.get(y, np.empty(0, np.int64))]
-            )
-            if not _one_run(both):
-                agrees = False
-                break
+        agrees = bool(
+            np.all(ring.first[at] <= runs.first)
+            and np.all(runs.last <= ring.last[at])
+            and both.one_run.all()
+        )
 
-    ys = np.array(sorted(fill_rows), dtype=np.int64)
-    lefts = np.array([fill_rows[y].min() for y in ys], dtype=np.int64)
-    rights = np.array([fill_rows[y].max() for y in ys], dtype=np.int64)
-    ends_y = np.concatenate([ys, ys]) * 1.0
-    within = bool(len(ys)) and bool(
-        np.all(signed_distance(e, ends_y, np.concatenate([lefts, rights]) * 1.0) <= TOLERANCE)
-    )
+    ends_y = np.concatenate([runs.rows, runs.rows]) * 1.0
+    ends = np.concatenate([runs.first, runs.last]) * 1.0
+    within = bool(len(runs.rows)) and bool(np.all(signed_distance(e, ends_y, ends) <= TOLERANCE))
 
     # A hole deeper than 1 px: a deep pixel just beside a row's run, or a deep chord middle
-    # that no run covers (in a row with a run elsewhere, or with none at all).
-    beside = signed_distance(e, ends_y, np.concatenate([lefts - 1, rights + 1]) * 1.0)
-    reach = int(np.ceil(max(e.a, e.b))) + 2
-    all_rows = np.arange(round(e.cy) - reach, round(e.cy) + reach + 1, dtype=np.int64)
+    # that the fill leaves empty.
+    beside = signed_distance(e, ends_y, np.concatenate([runs.first - 1, runs.last + 1]) * 1.0)
+    all_rows = np.arange(fill.shape[0], dtype=np.int64)
     middles = np.rint(_chord_middles(e, all_rows))
     chord = ~np.isnan(middles)
     rows, middles = all_rows[chord], middles[chord]
-    deep_middle = signed_distance(e, rows * 1.0, middles) < -TOLERANCE
-    covered = np.zeros(len(rows), dtype=bool)
-    for i, (y, x) in enumerate(zip(rows, middles)):
-        run = fill_rows.get(int(y))
-        covered[i] = run is not None and run.min() <= x <= run.max()
-    no_hole = bool(np.all(beside >= -TOLERANCE)) and bool(np.all(covered | ~deep_middle))
+    deep = signed_distance(e, rows * 1.0, middles) < -TOLERANCE
+    inside = (middles >= 0) & (middles < fill.shape[1])
+    filled = np.zeros(len(rows), dtype=bool)
+    filled[inside] = fill[rows[inside], middles[inside].astype(np.int64)]
+    no_hole = bool(np.all(beside >= -TOLERANCE)) and bool(np.all(filled | ~deep))
 
-    return Verdict(one_8_connected(outline), near, one_run, agrees, within, no_hole)
+    return Verdict(connected, near, one_run, agrees, within, no_hole)

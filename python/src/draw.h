@@ -3,16 +3,16 @@
 #pragma once
 
 #include "image_arg.h"
-#include "list_row.h"
+#include "render/list_drawing.h"
 
 namespace ovantra_python {
 
-// Throws ovantra::Error, exactly as drawing would, for a row the library refuses, without
-// writing anything.
-void CheckRow(const ListRow& row);
+// Throws ovantra::Error, exactly as drawing would, for a row that the list's drawing rule
+// refuses, without writing anything.
+void CheckRow(const ListEllipse& row);
 
-// Draws row into image; row must have passed CheckRow. Needs no Python state, so it may run
-// without the GIL.
-void DrawRow(const ImageArg& image, const ListRow& row);
+// Draws row into image with the list's drawing rule; row must have passed CheckRow. Needs no
+// Python state, so it may run without the GIL.
+void DrawRow(const ImageArg& image, const ListEllipse& row);
 
 } // namespace ovantra_python

@@ -24,12 +24,15 @@ namespace {
 
 using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-ovantra::Ellipse EllipseFromArgs(double cx, double cy, double a, double b, double angle) {
-    return {CentreFromNumber(cx, "cx"), CentreFromNumber(cy, "cy"), a, b, angle};
+// One ellipse drawn by the same rule as a row of a list, so that the centre is rounded alike.
+ListEllipse Row(double cx, double cy, double a, double b, double angle,
+                std::optional<std::uint8_t> fill, std::optional<std::uint8_t> outline,
+                std::optional<std::uint8_t> xorOutline) {
+    return {cx, cy, a, b, angle, fill, outline, xorOutline};
 }
 
 // Checks before anything is drawn, then draws with the GIL released.
-void DrawOne(const py::handle& image, const ListRow& row) {
+void DrawOne(const py::handle& image, const ListEllipse& row) {
     const ImageArg target = ImageFromArray(image);
     CheckRow(row);
     py::gil_scoped_release unlocked;
@@ -117,8 +120,8 @@ PYBIND11_MODULE(_ovantra, m) {
         "fill",
         [](const py::handle& image, double cx, double cy, double a, double b, double angle,
            long long colour) {
-            DrawOne(image, {EllipseFromArgs(cx, cy, a, b, angle), ColourFromInteger(colour, "colour"),
-                            std::nullopt, std::nullopt});
+            DrawOne(image, Row(cx, cy, a, b, angle, ColourFromInteger(colour, "colour"),
+                               std::nullopt, std::nullopt));
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("colour"),
@@ -129,8 +132,8 @@ PYBIND11_MODULE(_ovantra, m) {
         "outline",
         [](const py::handle& image, double cx, double cy, double a, double b, double angle,
            long long colour) {
-            DrawOne(image, {EllipseFromArgs(cx, cy, a, b, angle), std::nullopt,
-                            ColourFromInteger(colour, "colour"), std::nullopt});
+            DrawOne(image, Row(cx, cy, a, b, angle, std::nullopt,
+                               ColourFromInteger(colour, "colour"), std::nullopt));
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("colour"),
@@ -142,8 +145,8 @@ PYBIND11_MODULE(_ovantra, m) {
         "outline_xor",
         [](const py::handle& image, double cx, double cy, double a, double b, double angle,
            long long colour) {
-            DrawOne(image, {EllipseFromArgs(cx, cy, a, b, angle), std::nullopt, std::nullopt,
-                            ColourFromInteger(colour, "colour")});
+            DrawOne(image, Row(cx, cy, a, b, angle, std::nullopt, std::nullopt,
+                               ColourFromInteger(colour, "colour")));
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("colour"),
@@ -155,8 +158,8 @@ PYBIND11_MODULE(_ovantra, m) {
         "fill_outlined",
         [](const py::handle& image, double cx, double cy, double a, double b, double angle,
            long long fill, long long outline) {
-            DrawOne(image, {EllipseFromArgs(cx, cy, a, b, angle), ColourFromInteger(fill, "fill"),
-                            ColourFromInteger(outline, "outline"), std::nullopt});
+            DrawOne(image, Row(cx, cy, a, b, angle, ColourFromInteger(fill, "fill"),
+                               ColourFromInteger(outline, "outline"), std::nullopt));
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("fill"), py::arg("outline"),
@@ -168,7 +171,7 @@ PYBIND11_MODULE(_ovantra, m) {
     m.def(
         "fill_spans",
         [](double cx, double cy, double a, double b, double angle) {
-            const ovantra::Ellipse e = EllipseFromArgs(cx, cy, a, b, angle);
+            const ovantra::Ellipse e{CentrePixel(cx, "cx"), CentrePixel(cy, "cy"), a, b, angle};
             std::vector<ovantra::Span> spans;
             {
                 py::gil_scoped_release unlocked;
@@ -190,10 +193,10 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
            const Column& b, const Column& angle, const std::optional<Column>& fill,
            const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
             const ImageArg target = ImageFromArray(image);
-            const std::vector<ListRow> rows = RowsFromColumns(
+            const std::vector<ListEllipse> rows = RowsFromColumns(
                 ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
             py::gil_scoped_release unlocked;
-            for (const ListRow& row : rows) DrawRow(target, row);
+            for (const ListEllipse& row : rows) DrawRow(target, row);
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("fill").none(true), py::arg("outline").none(true),
@@ -205,15 +208,18 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
         [](const Column& cx, const Column& cy, const Column& a, const Column& b,
            const Column& angle, const std::optional<Column>& fill,
            const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
-            const std::vector<ListRow> rows = RowsFromColumns(
+            const std::vector<ListEllipse> rows = RowsFromColumns(
                 ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
             py::array_t<std::int64_t> boxes({static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
             auto out = boxes.mutable_unchecked<2>();
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const auto r = static_cast<py::ssize_t>(i);
-                const Box box = EllipseBox(rows[i].ellipse);
-                out(r, 0) = rows[i].ellipse.cx;
-                out(r, 1) = rows[i].ellipse.cy;
+                const ListEllipse& row = rows[i];
+                const ovantra::Ellipse e{CentrePixel(row.cx, "cx"), CentrePixel(row.cy, "cy"),
+                                         row.a, row.b, row.angle};
+                const Box box = EllipseBox(e);
+                out(r, 0) = e.cx;
+                out(r, 1) = e.cy;
                 out(r, 2) = box.x0;
                 out(r, 3) = box.y0;
                 out(r, 4) = box.x1;

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace ovantra_python {
 
@@ -30,16 +29,13 @@ std::optional<std::uint8_t> ColourFromNumber(double value, const std::string& na
     return static_cast<std::uint8_t>(value);
 }
 
-ListRow RowAt(const ListColumns& c, std::size_t i) {
-    ListRow row{{CentreFromNumber(c.cx[i], Quoted("cx")), CentreFromNumber(c.cy[i], Quoted("cy")),
-                 c.a[i], c.b[i], c.angle[i]},
-                std::nullopt,
-                std::nullopt,
-                std::nullopt};
+ListEllipse RowAt(const ListColumns& c, std::size_t i) {
+    ListEllipse row{c.cx[i], c.cy[i], c.a[i], c.b[i], c.angle[i], std::nullopt, std::nullopt,
+                    std::nullopt};
     if (c.fill) row.fill = ColourFromNumber(c.fill[i], Quoted("fill"));
     if (c.outline) row.outline = ColourFromNumber(c.outline[i], Quoted("outline"));
-    if (c.xorColour) row.xorColour = ColourFromNumber(c.xorColour[i], Quoted("xor"));
-    if (!row.fill && !row.outline && !row.xorColour) {
+    if (c.xorColour) row.xorOutline = ColourFromNumber(c.xorColour[i], Quoted("xor"));
+    if (!row.fill && !row.outline && !row.xorOutline) {
         throw ovantra::Error("draws nothing: no fill, outline or xor colour");
     }
     CheckRow(row);
@@ -47,17 +43,6 @@ ListRow RowAt(const ListColumns& c, std::size_t i) {
 }
 
 } // namespace
-
-std::int32_t CentreFromNumber(double value, const std::string& name) {
-    if (!std::isfinite(value)) throw ovantra::Error(name + ": " + Number(value) + " is not finite");
-    // nearbyint rounds ties to even in the default rounding mode, which Python never changes.
-    const double rounded = std::nearbyint(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
-        rounded > std::numeric_limits<std::int32_t>::max()) {
-        throw ovantra::Error(name + ": " + Number(value) + " is outside the int32 range");
-    }
-    return static_cast<std::int32_t>(rounded);
-}
 
 std::uint8_t ColourFromInteger(long long value, const std::string& name) {
     if (value < 0 || value > 255) {
@@ -67,8 +52,8 @@ std::uint8_t ColourFromInteger(long long value, const std::string& name) {
     return static_cast<std::uint8_t>(value);
 }
 
-std::vector<ListRow> RowsFromColumns(const ListColumns& columns) {
-    std::vector<ListRow> rows;
+std::vector<ListEllipse> RowsFromColumns(const ListColumns& columns) {
+    std::vector<ListEllipse> rows;
     rows.reserve(columns.rows);
     for (std::size_t i = 0; i < columns.rows; ++i) {
         try {

@@ -1,9 +1,9 @@
-// Turning Python numbers into list rows, with the command line's rules: centres rounded to the
-// nearest pixel (ties to even), colours that are palette indices or negative for "not drawn".
-// Every refusal is an ovantra::Error whose message names the argument (and the row).
+// Turning Python numbers into list rows. Centres stay as given: the list's drawing rule rounds
+// them. Colours are palette indices, or negative for "not drawn". Every refusal is an
+// ovantra::Error whose message names the argument (and the row).
 #pragma once
 
-#include "list_row.h"
+#include "render/list_ellipse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace ovantra_python {
-
-// Nearest int32, ties to even; name is the argument's name for the error message.
-std::int32_t CentreFromNumber(double value, const std::string& name);
 
 // A palette index 0 ... 255, given as an integer.
 std::uint8_t ColourFromInteger(long long value, const std::string& name);
@@ -35,6 +32,6 @@ struct ListColumns {
 
 // Checks every row, the library's checks included, and returns them ready to draw. Throws
 // ovantra::Error for the first bad row ("row 3: column 'fill': 300 is not a palette index ...").
-std::vector<ListRow> RowsFromColumns(const ListColumns& columns);
+std::vector<ListEllipse> RowsFromColumns(const ListColumns& columns);
 
 } // namespace ovantra_python

@@ -18,12 +18,6 @@ from ovantra._ovantra import _check_columns
 Image = npt.NDArray[np.uint8]
 
 
-def nonzero_pixels(image: Image) -> npt.NDArray[np.int64]:
-    ys, xs = np.nonzero(image)
-    pixels: npt.NDArray[np.int64] = np.stack([ys, xs], axis=1).astype(np.int64)
-    return pixels
-
-
 def paint_spans(image: Image, spans: npt.NDArray[np.int32], colour: int) -> None:
     """Plain clipped painting of fill_spans' rows."""
     height, width = image.shape
@@ -62,7 +56,7 @@ def test_image_coordinates_y_down_angle_counter_clockwise(angle: float) -> None:
     ovantra.outline(outline, e.cx, e.cy, e.a, e.b, e.angle, 1)
     fill = np.zeros_like(outline)
     ovantra.fill(fill, e.cx, e.cy, e.a, e.b, e.angle, 1)
-    verdict = check(e, nonzero_pixels(outline), nonzero_pixels(fill))
+    verdict = check(e, outline > 0, fill > 0)
     assert verdict.sound, verdict.failures()
 
 
@@ -72,7 +66,7 @@ def draw_and_check(e: Ellipse) -> list[str]:
     fill = np.zeros_like(outline)
     ovantra.outline(outline, e.cx, e.cy, e.a, e.b, e.angle, 1)
     ovantra.fill(fill, e.cx, e.cy, e.a, e.b, e.angle, 1)
-    return check(e, nonzero_pixels(outline), nonzero_pixels(fill)).failures()
+    return check(e, outline > 0, fill > 0).failures()
 
 
 def seeded_ellipses(seed: int, count: int, thin: bool) -> list[Ellipse]:
