@@ -132,38 +132,42 @@ def large(count: int) -> Workload:
     return Workload("a = 1000, 2100 x 2100", 2100, out)
 
 
-def seconds_per_ellipse(draw: Draw, work: Workload, repetitions: int = 5) -> float:
-    image = np.zeros((work.side, work.side), np.uint8)
-    times = []
-    for _ in range(repetitions):
-        image[...] = 0
-        start = time.perf_counter()
-        for i, e in enumerate(work.ellipses):
-            draw(image, e, 1 + i % 254)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) / len(work.ellipses)
-
-
-def draw_list_seconds(work: Workload, repetitions: int = 5) -> float:
-    """Ovantra's whole list in one call: fill and outline per row."""
+def draw_list_table(work: Workload) -> dict[str, npt.NDArray[np.float64]]:
+    """The workload as one list: fill and outline per row."""
     n = len(work.ellipses)
-    table = {
+    colours = np.arange(n) % 254 + 1.0
+    return {
         "cx": np.array([e.cx for e in work.ellipses], float),
         "cy": np.array([e.cy for e in work.ellipses], float),
         "a": np.array([e.a for e in work.ellipses], float),
         "b": np.array([e.b for e in work.ellipses], float),
-        "angle": np.array([e.angle for e in work.ellipses]),
-        "fill": np.arange(n) % 254 + 1,
-        "outline": 255 - (np.arange(n) % 254 + 1),
+        "angle": np.array([e.angle for e in work.ellipses], float),
+        "fill": colours,
+        "outline": 255 - colours,
     }
+
+
+def time_per_ellipse(runs: dict[str, Callable[[Image], None]], work: Workload,
+                     repetitions: int = 5) -> dict[str, float]:
+    """Median seconds per ellipse of each run. The runs take turns within every repetition, so
+    that the load of a shared machine falls on all of them alike."""
     image = np.zeros((work.side, work.side), np.uint8)
-    times = []
+    times: dict[str, list[float]] = {name: [] for name in runs}
     for _ in range(repetitions):
-        image[...] = 0
-        start = time.perf_counter()
-        ovantra.draw_list(image, table)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) / n
+        for name, run in runs.items():
+            image[...] = 0
+            start = time.perf_counter()
+            run(image)
+            times[name].append(time.perf_counter() - start)
+    return {name: statistics.median(t) / len(work.ellipses) for name, t in times.items()}
+
+
+def each(draw: Draw, work: Workload) -> Callable[[Image], None]:
+    def run(image: Image) -> None:
+        for i, e in enumerate(work.ellipses):
+            draw(image, e, 1 + i % 254)
+
+    return run
 
 
 def check_set(count: int) -> list[Ellipse]:
@@ -201,6 +205,7 @@ def sound_count(fill: Draw, outline: Draw, ellipses: list[Ellipse]) -> tuple[int
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--quick", action="store_true", help="fewer ellipses, for a smoke run")
+    parser.add_argument("--times-only", action="store_true", help="skip the shape checks")
     args = parser.parse_args()
     libraries = peers()
     workloads = [demo_sizes(200 if args.quick else 2000), large(5 if args.quick else 40)]
@@ -208,12 +213,20 @@ def main() -> None:
     print("\ntime per ellipse, µs (median of 5): fill · outline")
     for work in workloads:
         print(f"  {work.name}")
+        runs: dict[str, Callable[[Image], None]] = {}
         for name, (fill, outline) in libraries.items():
-            f = seconds_per_ellipse(fill, work) * 1e6
-            o = seconds_per_ellipse(outline, work) * 1e6
+            runs[name + " fill"] = each(fill, work)
+            runs[name + " outline"] = each(outline, work)
+        table = draw_list_table(work)
+        runs["draw_list"] = lambda image: ovantra.draw_list(image, table)
+        seconds = time_per_ellipse(runs, work)
+        for name in libraries:
+            f, o = seconds[name + " fill"] * 1e6, seconds[name + " outline"] * 1e6
             print(f"    {name:22s} {f:10.2f} · {o:8.2f}")
-        both = draw_list_seconds(work) * 1e6
+        both = seconds["draw_list"] * 1e6
         print(f"    {'ovantra draw_list':22s} {both:10.2f} (fill and outline per row, one call)")
+    if args.times_only:
+        return
 
     ellipses = check_set(40 if args.quick else 400)
     print(f"\nshape checks, sound of {len(ellipses)} (a 2 ... 3000, half thin):")

@@ -50,8 +50,14 @@ def main() -> None:
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, distributed.Client(cluster):
         start = time.perf_counter()
+        labelled = int((labels != 0).sum().compute())
+        print(f"LocalCluster, 2 worker processes, labelled pixels counted on the workers: "
+              f"{time.perf_counter() - start:.2f} s")
+        start = time.perf_counter()
         on_cluster = labels.compute()
-        print(f"LocalCluster, 2 worker processes: {time.perf_counter() - start:.2f} s")
+        print(f"LocalCluster, 2 worker processes, the image gathered into this process: "
+              f"{time.perf_counter() - start:.2f} s")
+    assert labelled == np.count_nonzero(on_cluster)
 
     with dask.config.set(scheduler="threads", num_workers=2):
         start = time.perf_counter()

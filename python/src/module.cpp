@@ -88,7 +88,7 @@ writes a pixel and releases the GIL while it draws.)";
 constexpr const char* EllipseArgsDoc = R"(
 image: writable 2-D numpy array of dtype uint8, drawn in place.
 cx, cy: centre pixel (column, row); floats are rounded to nearest, ties to even.
-a, b: semi-axes in pixels, finite, 0 < a, b <= 2**20 (in either order).
+a, b: semi-axes in pixels, finite, 0.5 <= a, b <= 2**20, in either order.
 angle: radians, counter-clockwise as seen, finite.)";
 
 constexpr const char* RaisesDoc = R"(
@@ -193,8 +193,8 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
            const Column& b, const Column& angle, const std::optional<Column>& fill,
            const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
             const ImageArg target = ImageFromArray(image);
-            const std::vector<ListEllipse> rows = RowsFromColumns(
-                ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
+            const std::vector<ListEllipse> rows =
+                RowsFromColumns(ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
             py::gil_scoped_release unlocked;
             for (const ListEllipse& row : rows) DrawRow(target, row);
         },
@@ -208,9 +208,10 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
         [](const Column& cx, const Column& cy, const Column& a, const Column& b,
            const Column& angle, const std::optional<Column>& fill,
            const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
-            const std::vector<ListEllipse> rows = RowsFromColumns(
-                ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
-            py::array_t<std::int64_t> boxes({static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
+            const std::vector<ListEllipse> rows =
+                RowsFromColumns(ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
+            py::array_t<std::int64_t> boxes(
+                {static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
             auto out = boxes.mutable_unchecked<2>();
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const auto r = static_cast<py::ssize_t>(i);

@@ -30,8 +30,8 @@ std::optional<std::uint8_t> ColourFromNumber(double value, const std::string& na
 }
 
 ListEllipse RowAt(const ListColumns& c, std::size_t i) {
-    ListEllipse row{c.cx[i], c.cy[i], c.a[i], c.b[i], c.angle[i], std::nullopt, std::nullopt,
-                    std::nullopt};
+    ListEllipse row{c.cx[i],    c.cy[i],      c.a[i],       c.b[i],
+                    c.angle[i], std::nullopt, std::nullopt, std::nullopt};
     if (c.fill) row.fill = ColourFromNumber(c.fill[i], Quoted("fill"));
     if (c.outline) row.outline = ColourFromNumber(c.outline[i], Quoted("outline"));
     if (c.xorColour) row.xorOutline = ColourFromNumber(c.xorColour[i], Quoted("xor"));
