@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -52,9 +53,15 @@ inline ld DistanceToAxisEllipse(ld e0, ld e1, ld u, ld v) {
         const ld r0 = (e0 / e1) * (e0 / e1);
         const ld s = ClosestPointParameter(r0, z0, z1, g);
         const ld d = std::hypot(r0 * u / (s + r0) - u, v / (s + 1) - v);
-        if (std::isfinite(d)) return d;
-        // A coordinate so close to an axis that the parameter rounded onto its pole: measure
-        // from the axis, which is off by that coordinate at most.
+        // Within a hair of an axis the parameter sits so close to its pole that its last bits
+        // decide the foot, or it rounds onto the pole. The distance moves by at most as much as
+        // the point, so the axis point's distance plus that offset bounds it, and closely.
+        constexpr ld NearAxis = 1e-6L;
+        if (std::isfinite(d) && u >= NearAxis && v >= NearAxis) return d;
+        ld bound = std::isfinite(d) ? d : std::numeric_limits<ld>::infinity();
+        if (v < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, u, 0) + v);
+        if (u < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, 0, v) + u);
+        if (std::isfinite(bound)) return bound;
         return std::min(DistanceToAxisEllipse(e0, e1, u, 0) + v,
                         DistanceToAxisEllipse(e0, e1, 0, v) + u);
     }
