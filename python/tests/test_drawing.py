@@ -88,7 +88,6 @@ def test_sound_shapes_over_seeded_ellipses() -> None:
         assert not draw_and_check(e), e
 
 
-@pytest.mark.xfail(reason="thin ellipses are drawn whole once the raster's thin-ellipse path lands")
 def test_sound_shapes_of_thin_ellipses() -> None:
     for e in seeded_ellipses(6, 30, thin=True):
         assert not draw_and_check(e), e
