@@ -26,8 +26,10 @@ for target in "${targets[@]}"; do
   fi
   mkdir -p "$work/$target"
   echo "fuzz: $target for ${seconds}s"
-  # A failing input is reported in the log (its arguments and its bytes in Base64).
+  # A failing input is reported in the log (its arguments and its bytes in Base64). The seed is
+  # fixed so that a CI run can be repeated; FUZZ_SEED=0 explores with a random one.
   "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
+    -seed="${FUZZ_SEED:-1}" \
     -artifact_prefix="$work/$target-" "$work/$target" "$seeds" 2>"$work/$target.log" ||
     { tail -n 60 "$work/$target.log"; exit 1; }
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
