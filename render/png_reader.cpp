@@ -1,6 +1,7 @@
 #include "format_readers.h"
 #include "image_limits.h"
 #include "image_reader.h"
+#include "png_errors.h"
 
 #include <png.h>
 
@@ -12,22 +13,12 @@
 
 namespace {
 
-// What the libpng callbacks report back. libpng unwinds with longjmp, which may not cross a
-// C++ frame that owns objects: the callbacks only record and jump, and everything that owns
-// memory lives outside the setjmp frame.
+// What the I/O callback reports back; libpng's errors land in error.
 struct ReadState {
     std::istream* in;
     bool truncated = false;
-    char message[200] = {};
+    PngErrorText error;
 };
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void OnRead(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
@@ -41,7 +32,8 @@ void OnRead(png_structp png, png_bytep data, png_size_t length) {
 class ReadStruct {
 public:
     explicit ReadStruct(ReadState& state)
-        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning)),
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, RecordPngErrorAndJump,
+                                      IgnorePngWarning)),
           info_(png_ ? png_create_info_struct(png_) : nullptr) {
         if (info_ == nullptr) {
             png_destroy_read_struct(&png_, nullptr, nullptr);
@@ -114,7 +106,7 @@ constexpr const char* Readable = "only 8-bit indexed and 8-bit greyscale PNG can
 } // namespace
 
 PalettedImage ReadPng(std::istream& in, const std::string& name) {
-    ReadState state{&in};
+    ReadState state{&in, false, {}};
     ReadStruct rs(state);
     png_structp png = rs.Png();
     png_infop info = rs.Info();
@@ -129,7 +121,7 @@ PalettedImage ReadPng(std::istream& in, const std::string& name) {
 
     auto fail = [&]() -> ImageReadError {
         if (state.truncated) return ImageReadError(name, "truncated PNG");
-        return ImageReadError(name, std::string("corrupt PNG: ") + state.message);
+        return ImageReadError(name, std::string("corrupt PNG: ") + state.error.text);
     };
 
     Header h;

@@ -1,5 +1,7 @@
 #include "png_writer.h"
 
+#include "png_errors.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -9,22 +11,12 @@
 
 namespace {
 
-// What the libpng callbacks report back. libpng unwinds with longjmp, which may not cross a
-// C++ frame that owns objects, so the callbacks only record and jump, and the code that owns
-// objects stays outside the setjmp frame.
+// What the I/O callback reports back; libpng's errors land in error.
 struct WriteState {
     std::vector<std::uint8_t>* bytes;
     bool outOfMemory = false;
-    char message[200] = {};
+    PngErrorText error;
 };
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void OnWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
@@ -42,7 +34,8 @@ void OnFlush(png_structp) {}
 class WriteStruct {
 public:
     explicit WriteStruct(WriteState& state)
-        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning)),
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.error, RecordPngErrorAndJump,
+                                       IgnorePngWarning)),
           info_(png_ ? png_create_info_struct(png_) : nullptr) {
         if (info_ == nullptr) {
             png_destroy_write_struct(&png_, nullptr);
@@ -89,12 +82,12 @@ std::vector<std::uint8_t> EncodePng(const IndexedImage& image, PaletteBytes pale
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(image.pixels.size() / 4 + 2048);
-    WriteState state{&bytes};
+    WriteState state{&bytes, false, {}};
     WriteStruct png(state);
     png_set_write_fn(png.Png(), &state, OnWrite, OnFlush);
     if (!WriteAll(png.Png(), png.Info(), image, colours)) {
         if (state.outOfMemory) throw std::bad_alloc();
-        throw std::runtime_error(std::string("PNG encoder failed: ") + state.message);
+        throw std::runtime_error(std::string("PNG encoder failed: ") + state.error.text);
     }
     return bytes;
 }

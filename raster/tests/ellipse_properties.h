@@ -57,13 +57,12 @@ inline ld DistanceToAxisEllipse(ld e0, ld e1, ld u, ld v) {
         // decide the foot, or it rounds onto the pole. The distance moves by at most as much as
         // the point, so the axis point's distance plus that offset bounds it, and closely.
         constexpr ld NearAxis = 1e-6L;
-        if (std::isfinite(d) && u >= NearAxis && v >= NearAxis) return d;
-        ld bound = std::isfinite(d) ? d : std::numeric_limits<ld>::infinity();
-        if (v < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, u, 0) + v);
-        if (u < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, 0, v) + u);
-        if (std::isfinite(bound)) return bound;
-        return std::min(DistanceToAxisEllipse(e0, e1, u, 0) + v,
-                        DistanceToAxisEllipse(e0, e1, 0, v) + u);
+        const bool lost = !std::isfinite(d);
+        if (!lost && u >= NearAxis && v >= NearAxis) return d;
+        ld bound = lost ? std::numeric_limits<ld>::infinity() : d;
+        if (lost || v < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, u, 0) + v);
+        if (lost || u < NearAxis) bound = std::min(bound, DistanceToAxisEllipse(e0, e1, 0, v) + u);
+        return bound;
     }
     const ld numerator = e0 * u, denominator = e0 * e0 - e1 * e1;
     if (numerator < denominator) {
