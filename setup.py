@@ -65,7 +65,7 @@ setup(
     name="ovantra",
     version=project_version(),
     description="Exact rotated ellipses drawn in place on 8-bit numpy images",
-    package_dir={"": "python"},
+    package_dir={"": "tools/python"},
     packages=["ovantra"],
     package_data={"ovantra": ["py.typed", "_ovantra.pyi"]},
     ext_modules=[CMakeExtension("ovantra._ovantra")],

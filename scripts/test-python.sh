@@ -5,13 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 venv=build/python-venv
-render=${1:-build/default/render/ovantra-render}
+render=${1:-build/default/demo/commands/ovantra-render}
 
 rm -rf "$venv"
 # Debian's interpreter: another python3 may come first on the PATH without these packages.
 /usr/bin/python3 -m venv --system-site-packages "$venv"
 PIP_NO_INDEX=1 "$venv/bin/python" -m pip install --quiet --no-build-isolation .
-/usr/bin/python3 -m mypy --strict python/ovantra python/tests bench/python
+/usr/bin/python3 -m mypy --strict tools/python/ovantra tools/python/tests bench/python
 # From the tests' folder, so that the installed package is imported, not the sources.
-(cd python/tests && "../../$venv/bin/python" -m pytest -q -p no:cacheprovider \
+(cd tools/python/tests && "../../../$venv/bin/python" -m pytest -q -p no:cacheprovider \
   --ovantra-render "$OLDPWD/$render" .)
