@@ -32,13 +32,5 @@ std::int32_t CentrePixel(double v, const char* name) {
 void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& line) {
     const ovantra::Ellipse e{CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b,
                              line.angle};
-    // Each call checks everything before it writes, and all of them check the same ellipse:
-    // a line the library refuses is refused by the first call, and nothing is drawn.
-    if (line.fill && line.outline)
-        ovantra::FillOutlined(image, e, *line.fill, *line.outline);
-    else if (line.fill)
-        ovantra::Fill(image, e, *line.fill);
-    else if (line.outline)
-        ovantra::Outline(image, e, *line.outline);
-    if (line.xorOutline) ovantra::OutlineXor(image, e, *line.xorOutline);
+    ovantra::Draw(image, e, {line.fill, line.outline, line.xorOutline});
 }

@@ -225,14 +225,14 @@ TEST(RenderDraw, ErrorsLeaveTheOutputAlone) {
     const std::string list = dir.File("list.csv");
     const std::vector<Case> cases = {
         {good + "1,1,2,x,0,5\n", {}, list + ":3: column 'b': not a number"},
-        {good + "1,1,0,2,0,5\n", {}, list + ":3: ovantra::Fill: ellipse.a is 0"},
+        {good + "1,1,0,2,0,5\n", {}, list + ":3: ovantra::Draw: ellipse.a is 0"},
         {good + "# c\n1,1,2,2,0,5,6\n", {}, list + ":4: 7 cells, the header names 6 columns"},
         {"cx,cy,a,b,angle,fill\n2147483647.5,1,2,2,0,5\n",
          {},
          list + ":2: cx is 2147483647.5, beyond the int32 range"},
         {"cx,cy,a,b,angle,fill,xor\n1,1,2,2,1e300,5,\n1,1,2e6,2,0,,1\n",
          {},
-         list + ":3: ovantra::OutlineXor: ellipse.a is "},
+         list + ":3: ovantra::Draw: ellipse.a is "},
         {good, {"--onto", dir.File("rgb.png")}, "'" + dir.File("rgb.png") + "': RGB PNG"},
         {good,
          {"--onto", dir.File("missing.png")},

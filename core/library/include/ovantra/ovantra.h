@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +65,22 @@ struct Span {
     std::int32_t x1;
 };
 
+// What Draw paints, each colour only when it is given.
+struct Paint {
+    std::optional<std::uint8_t> fill;       // the inside, up to and including the outline
+    std::optional<std::uint8_t> outline;    // the outline, set
+    std::optional<std::uint8_t> xorOutline; // the outline, XOR-ed
+};
+
+// Pixels x0 ... x1 of rows y0 ... y1, inclusive, in image coordinates. 64-bit: a box may reach
+// beyond the int32 range where the image cannot.
+struct Box {
+    std::int64_t x0;
+    std::int64_t y0;
+    std::int64_t x1;
+    std::int64_t y1;
+};
+
 // Semi-axes below half a pixel are refused: such an ellipse is thinner than one pixel row, and
 // at the largest sizes its set-up would lose the precision that exactness rests on.
 inline constexpr double MinSemiAxis = 0.5;
@@ -91,6 +108,18 @@ public:
 // Fill with fill, then Outline with outline: the same pixels as the two calls, from one set-up.
 [[gnu::visibility("default")]] void FillOutlined(ImageRef image, const Ellipse& e,
                                                  std::uint8_t fill, std::uint8_t outline);
+
+// The one rule for a painted ellipse, as in an ellipse list: the fill first, then the outline
+// (FillOutlined when both are given, which traces once), then the XOR outline. An empty paint
+// checks the arguments and draws nothing.
+[[gnu::visibility("default")]] void Draw(ImageRef image, const Ellipse& e, const Paint& paint);
+
+// The smallest box that holds every pixel that any function here may write for e, on an image
+// large enough to hold it (drawing clips it to the image): the rows of the topmost and
+// bottommost pixels and the columns of the leftmost and rightmost. Callers cull and tile with
+// it: an image that does not meet the box is left untouched by e. Throws Error as the drawing
+// functions do ("ovantra::Bounds: ...").
+[[gnu::visibility("default")]] Box Bounds(const Ellipse& e);
 
 // The rows that Fill sets on an unbounded image, top row first, not clipped. Besides the
 // ellipse checks, throws Error when a span would reach beyond the int32 range (a centre within
