@@ -43,7 +43,12 @@ bool Skipped(std::string_view line) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended rather than summed: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // operator+ on a one-character literal.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 // Why a cell is not a usable number, or empty when it is one.
