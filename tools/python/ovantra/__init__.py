@@ -7,7 +7,9 @@ pixels, in either order, and ``angle`` is in radians, counter-clockwise as the i
 Ellipses are clipped to the image, and every call checks all of its arguments before it draws
 anything. Drawing releases the GIL, so threads drawing into separate arrays run in parallel.
 
+``ovantra.bounds`` gives the box that holds every pixel an ellipse may write, and
 ``ovantra.dask.draw_array`` renders a list of ellipses as a lazy Dask array, tile by tile.
+``ovantra.__version__`` is the version of the library compiled into the module.
 """
 
 from __future__ import annotations
@@ -21,15 +23,18 @@ import numpy.typing as npt
 from ._ovantra import (
     Error,
     _draw_columns,
+    bounds,
     fill,
     fill_outlined,
     fill_spans,
     outline,
     outline_xor,
 )
+from ._ovantra import __version__ as __version__
 
 __all__ = [
     "Error",
+    "bounds",
     "draw_list",
     "fill",
     "fill_outlined",

@@ -6,6 +6,8 @@ import numpy.typing as npt
 _Image = npt.NDArray[np.uint8]
 _Column = npt.NDArray[np.float64]
 
+__version__: str
+
 class Error(ValueError):
     """An argument or a list row that cannot be drawn; a ValueError."""
 
@@ -29,6 +31,9 @@ def fill_outlined(
     outline: int,
 ) -> None: ...
 def fill_spans(cx: float, cy: float, a: float, b: float, angle: float) -> npt.NDArray[np.int32]: ...
+def bounds(
+    cx: float, cy: float, a: float, b: float, angle: float
+) -> tuple[int, int, int, int]: ...
 def _draw_columns(
     image: _Image,
     cx: _Column,

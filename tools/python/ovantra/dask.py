@@ -1,8 +1,8 @@
 """Lists of ellipses rendered as lazy Dask arrays, one tile at a time.
 
-Each tile draws only the ellipses whose box meets it, in list order and clipped exactly, so
-the array equals one ``ovantra.draw_list`` on the whole image, bit for bit, while no machine
-ever holds more than a tile of pixels (and its share of the list).
+Each tile draws only the ellipses whose ``ovantra.bounds`` box meets it, in list order and
+clipped exactly, so the array equals one ``ovantra.draw_list`` on the whole image, bit for bit,
+while no machine ever holds more than a tile of pixels (and its share of the list).
 """
 
 from __future__ import annotations
@@ -69,7 +69,8 @@ def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int 
     height, width = int(shape[0]), int(shape[1])
     normalised = normalize_chunks(chunks, (height, width), dtype=np.uint8)
 
-    placed = _check_columns(*columns)  # cx, cy, x0, y0, x1, y1 per row
+    # cx, cy, x0, y0, x1, y1 per row: the rounded centre and ovantra.bounds, from the library.
+    placed = _check_columns(*columns)
     count = len(placed)
     packed = np.empty((len(_FIELDS), count), dtype=np.float64)
     packed[0:2] = placed[:, 0:2].T

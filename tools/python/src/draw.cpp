@@ -1,6 +1,6 @@
 #include "draw.h"
 
-#include "ellipse_box.h"
+#include "list/list_drawing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,21 +11,15 @@ namespace ovantra_python {
 
 namespace {
 
-// Marks in the scratch mask: which of the row's operations reached a pixel. XOR flips its bit,
-// so the mask holds the parity of the flips, which is all an XOR outline leaves behind.
-constexpr std::uint8_t FillMark = 1;
-constexpr std::uint8_t OutlineMark = 2;
-constexpr std::uint8_t XorMark = 4;
+ovantra::Paint PaintOf(const ListEllipse& row) {
+    return {row.fill, row.outline, row.xorOutline};
+}
 
-// The library draws into a contiguous mask of the part of the ellipse's box that lies in the
-// image; the marks are then replayed onto the strided array. Drawing is a set of pixels per
-// operation, so this writes the same pixels, with the same values, as drawing in place would.
-void DrawThroughMask(const ImageArg& image, const ListEllipse& row) {
-    // The centre's pixel, as the drawing rule takes it; moved into the mask's frame below,
-    // where it is a whole number and needs no more rounding.
-    const std::int32_t cx = CentrePixel(row.cx, "cx");
-    const std::int32_t cy = CentrePixel(row.cy, "cy");
-    const Box box = EllipseBox({cx, cy, row.a, row.b, row.angle});
+// The library writes only inside Bounds, so drawing into a copy of the view's pixels there, with
+// the centre moved into the copy's frame, writes the same values as drawing in place would.
+void DrawThroughScratch(const ImageArg& image, const ovantra::Ellipse& e,
+                        const ovantra::Paint& paint) {
+    const ovantra::Box box = ovantra::Bounds(e);
     const std::int64_t x0 = std::max<std::int64_t>(box.x0, 0);
     const std::int64_t y0 = std::max<std::int64_t>(box.y0, 0);
     const std::int64_t x1 = std::min<std::int64_t>(box.x1, image.width - 1);
@@ -33,45 +27,50 @@ void DrawThroughMask(const ImageArg& image, const ListEllipse& row) {
     if (x0 > x1 || y0 > y1) return;
     const auto width = static_cast<std::int32_t>(x1 - x0 + 1);
     const auto height = static_cast<std::int32_t>(y1 - y0 + 1);
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height, 0);
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
 
-    ListEllipse marked = row;
-    marked.cx = static_cast<double>(cx - x0);
-    marked.cy = static_cast<double>(cy - y0);
-    if (row.fill) marked.fill = FillMark;
-    if (row.outline) marked.outline = OutlineMark;
-    if (row.xorOutline) marked.xorOutline = XorMark;
-    DrawListEllipse({mask.data(), width, height, width}, marked);
+    std::uint8_t* s = scratch.data();
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::uint8_t* line = image.pixels + y * image.rowStride;
+        for (std::int64_t x = x0; x <= x1; ++x) *s++ = line[x * image.columnStride];
+    }
 
-    const std::uint8_t* m = mask.data();
+    // x0 > 0 only when the box starts right of column 0, so the moved centre stays in range.
+    ovantra::Ellipse moved = e;
+    moved.cx = static_cast<std::int32_t>(e.cx - x0);
+    moved.cy = static_cast<std::int32_t>(e.cy - y0);
+    ovantra::Draw({scratch.data(), width, height, width}, moved, paint);
+
+    // Only the pixels that the drawing changed are written.
+    s = scratch.data();
     for (std::int64_t y = y0; y <= y1; ++y) {
         std::uint8_t* line = image.pixels + y * image.rowStride;
-        for (std::int64_t x = x0; x <= x1; ++x, ++m) {
-            if (*m == 0) continue;
+        for (std::int64_t x = x0; x <= x1; ++x, ++s) {
             std::uint8_t& pixel = line[x * image.columnStride];
-            if (*m & OutlineMark) {
-                pixel = *row.outline;
-            } else if (*m & FillMark) {
-                pixel = *row.fill;
-            }
-            if (*m & XorMark) pixel ^= *row.xorOutline;
+            if (pixel != *s) pixel = *s;
         }
     }
 }
 
 } // namespace
 
+ovantra::Ellipse PlacedEllipse(const ListEllipse& row) {
+    return {CentrePixel(row.cx, "cx"), CentrePixel(row.cy, "cy"), row.a, row.b, row.angle};
+}
+
 void CheckRow(const ListEllipse& row) {
     // Every check comes before anything is drawn, and an empty image draws nothing.
-    DrawListEllipse({nullptr, 0, 0, 0}, row);
+    ovantra::Draw({nullptr, 0, 0, 0}, PlacedEllipse(row), PaintOf(row));
 }
 
 void DrawRow(const ImageArg& image, const ListEllipse& row) {
     if (image.width == 0 || image.height == 0) return;
+    const ovantra::Ellipse e = PlacedEllipse(row);
     if (image.Direct()) {
-        DrawListEllipse(image.Ref(), row);
+        ovantra::Draw(image.Ref(), e, PaintOf(row));
     } else {
-        DrawThroughMask(image, row);
+        DrawThroughScratch(image, e, PaintOf(row));
     }
 }
 

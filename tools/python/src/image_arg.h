@@ -1,6 +1,6 @@
 // The `image` argument of every drawing function: a writable 2-D uint8 numpy array, drawn in
 // place. The library takes a row stride only, so views whose columns are not adjacent bytes
-// (img[:, ::2], img[::-1, ::-1], img.T) go through a small scratch mask instead.
+// (img[:, ::2], img[::-1, ::-1], img.T) are drawn through a contiguous copy (see DrawRow).
 #pragma once
 
 #include <ovantra/ovantra.h>

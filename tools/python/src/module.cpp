@@ -1,7 +1,6 @@
 // The extension module ovantra._ovantra. The package ovantra re-exports it and adds the table
 // handling of draw_list in Python.
 #include "draw.h"
-#include "ellipse_box.h"
 #include "image_arg.h"
 #include "row_args.h"
 
@@ -14,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +29,11 @@ ListEllipse Row(double cx, double cy, double a, double b, double angle,
                 std::optional<std::uint8_t> fill, std::optional<std::uint8_t> outline,
                 std::optional<std::uint8_t> xorOutline) {
     return {cx, cy, a, b, angle, fill, outline, xorOutline};
+}
+
+// The ellipse of the functions that take no image, its centre rounded as for drawing.
+ovantra::Ellipse Placed(double cx, double cy, double a, double b, double angle) {
+    return PlacedEllipse(Row(cx, cy, a, b, angle, std::nullopt, std::nullopt, std::nullopt));
 }
 
 // Checks before anything is drawn, then draws with the GIL released.
@@ -103,6 +108,8 @@ std::string Doc(const char* head, const char* colours) {
 
 PYBIND11_MODULE(_ovantra, m) {
     m.doc() = ModuleDoc;
+    // The library's own version, the project's one number, which the package metadata shares.
+    m.attr("__version__") = ovantra::Version();
 
     // Arguments the library refuses, and refused rows of a list. A ValueError, so callers who
     // catch bad values in general catch these too.
@@ -171,7 +178,7 @@ PYBIND11_MODULE(_ovantra, m) {
     m.def(
         "fill_spans",
         [](double cx, double cy, double a, double b, double angle) {
-            const ovantra::Ellipse e{CentrePixel(cx, "cx"), CentrePixel(cy, "cy"), a, b, angle};
+            const ovantra::Ellipse e = Placed(cx, cy, a, b, angle);
             std::vector<ovantra::Span> spans;
             {
                 py::gil_scoped_release unlocked;
@@ -186,6 +193,22 @@ cx, cy, a, b, angle: as for fill().
 
 Returns an int32 array of shape (n, 3): one row (y, x0, x1) per image row, top row first,
 covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of range.)");
+
+    m.def(
+        "bounds",
+        [](double cx, double cy, double a, double b, double angle) {
+            const ovantra::Box box = ovantra::Bounds(Placed(cx, cy, a, b, angle));
+            return std::make_tuple(box.x0, box.y0, box.x1, box.y1);
+        },
+        py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
+        R"(The smallest box that holds every pixel any function here may write for the ellipse.
+
+cx, cy, a, b, angle: as for fill().
+
+Returns (x0, y0, x1, y1): columns x0 ... x1 and rows y0 ... y1, inclusive, in image
+coordinates, unclipped (they may lie outside any image, and beyond the int32 range). Drawing
+the ellipse leaves every pixel outside the box untouched, so an image or tile that does not
+meet it need not be drawn at all. Raises ovantra.Error for an argument out of range.)");
 
     m.def(
         "_draw_columns",
@@ -215,10 +238,8 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
             auto out = boxes.mutable_unchecked<2>();
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const auto r = static_cast<py::ssize_t>(i);
-                const ListEllipse& row = rows[i];
-                const ovantra::Ellipse e{CentrePixel(row.cx, "cx"), CentrePixel(row.cy, "cy"),
-                                         row.a, row.b, row.angle};
-                const Box box = EllipseBox(e);
+                const ovantra::Ellipse e = PlacedEllipse(rows[i]);
+                const ovantra::Box box = ovantra::Bounds(e);
                 out(r, 0) = e.cx;
                 out(r, 1) = e.cy;
                 out(r, 2) = box.x0;
@@ -231,5 +252,5 @@ covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of
         py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
         py::arg("fill").none(true), py::arg("outline").none(true), py::arg("xor").none(true),
         R"(Checks the rows as draw_list does; returns int64 (n, 6): the rounded centre
-(cx, cy) and the box (x0, y0, x1, y1, inclusive) outside which a row writes nothing.)");
+(cx, cy) and the row's bounds() (x0, y0, x1, y1, inclusive), outside which it writes nothing.)");
 }

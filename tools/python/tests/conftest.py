@@ -11,7 +11,7 @@ import numpy.typing as npt
 import pytest
 
 # The shape checks are shared with the benchmarks.
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench" / "python"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "bench" / "python"))
 
 ListTable = dict[str, npt.NDArray[np.float64]]
 

@@ -33,6 +33,40 @@ def test_tiles_equal_the_whole_image(chunks: Any, mixed_list: ListTable) -> None
         np.testing.assert_array_equal(array.compute(), whole(table, (191, 161), 9))
 
 
+@pytest.mark.parametrize("chunks", [((1, 40, 9, 100), (64, 7, 129)), (16, 20)])
+@pytest.mark.parametrize("angle", [1e200, -1.59e200, 3.0e15, 0.0, 0.7, -2.5])
+def test_tiles_equal_the_whole_image_at_any_angle(angle: float, chunks: Any) -> None:
+    # Angles far beyond 2 pi, where a box from cos and sin of the raw value misses pixels.
+    table = random_list(seed=22, count=120, width=200, height=150)
+    table["angle"] = np.full(120, angle)
+    array = ovantra.dask.draw_array(table, (150, 200), chunks, background=4)
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), whole(table, (150, 200), 4))
+
+
+def test_tiles_use_the_library_bounds() -> None:
+    table = random_list(seed=23, count=40, width=100, height=100)
+    table["angle"][::2] = -1.59e200
+    array = ovantra.dask.draw_array(table, (100, 100), 25)
+    graph = dict(array.__dask_graph__())
+    for key, task in graph.items():
+        i, j = key[1:]
+        rows = task[1]
+        for cx, cy, a, b, angle in rows[:5].T:
+            # Centres arrive rounded and moved into the tile's frame.
+            x0, y0, x1, y1 = ovantra.bounds(cx + 25 * j, cy + 25 * i, a, b, angle)
+            assert x0 <= 25 * j + 24 and x1 >= 25 * j and y0 <= 25 * i + 24 and y1 >= 25 * i
+    # And every ellipse whose bounds meet a tile is in it.
+    met = sum(task[1].shape[1] for task in graph.values())
+    expected = 0
+    for row in range(40):
+        x0, y0, x1, y1 = ovantra.bounds(*(table[k][row] for k in ("cx", "cy", "a", "b", "angle")))
+        x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, 99), min(y1, 99)
+        if x0 <= x1 and y0 <= y1:
+            expected += (y1 // 25 - y0 // 25 + 1) * (x1 // 25 - x0 // 25 + 1)
+    assert met == expected
+
+
 def test_a_tile_gets_only_the_ellipses_that_meet_it() -> None:
     table = {"cx": [10.0, 90.0], "cy": [10.0, 90.0], "a": [5.0, 5.0], "b": [3.0, 3.0],
              "angle": [0.0, 0.0], "fill": [1, 2]}

@@ -157,6 +157,45 @@ def test_single_functions_on_a_strided_view(draw: str) -> None:
     assert (canvas[1::2] == 5).all()
 
 
+# Angles far beyond 2 pi, where cos and sin of the raw value are not the library's turn, and
+# ordinary ones.
+ANGLES = [1e200, -1.59e200, 3.0e15, 0.0, 0.7, -2.5, 1.5707963267948966]
+
+ANGLE_VIEWS: list[tuple[str, Callable[[Image], Image]]] = [
+    ("columns reversed", lambda c: c[:, ::-1]),
+    ("every other row, columns reversed", lambda c: c[::2, ::-1]),
+    ("transposed", lambda c: c.T),
+]
+
+
+def at_angle(table: ListTable, angle: float) -> ListTable:
+    return table | {"angle": np.full(len(table["cx"]), angle)}
+
+
+@pytest.mark.parametrize("angle", ANGLES)
+@pytest.mark.parametrize("view", [v for _, v in ANGLE_VIEWS], ids=[n for n, _ in ANGLE_VIEWS])
+def test_views_at_any_angle_equal_a_contiguous_drawing(view: Callable[[Image], Image], angle: float) -> None:
+    canvas = np.random.default_rng(9).integers(0, 256, (191, 257), dtype=np.uint8)
+    before = canvas.copy()
+    target = view(canvas)
+    height, width = target.shape
+    table = at_angle(random_list(seed=13, count=80, width=width, height=height), angle)
+    expected = np.ascontiguousarray(target).copy()
+    ovantra.draw_list(expected, table)
+    ovantra.draw_list(target, table)
+    np.testing.assert_array_equal(target, expected)
+    # The single functions too, with a float centre on a tie.
+    args = (width / 2 + 0.5, height / 3 - 0.5, 0.4 * width, 0.1 * height + 1, angle)
+    ovantra.fill_outlined(expected, *args, 3, 250)
+    ovantra.fill_outlined(target, *args, 3, 250)
+    ovantra.outline_xor(expected, *args, 0x5A)
+    ovantra.outline_xor(target, *args, 0x5A)
+    np.testing.assert_array_equal(target, expected)
+    outside = np.ones(canvas.shape, dtype=bool)
+    view(outside)[...] = False
+    np.testing.assert_array_equal(canvas[outside], before[outside])
+
+
 def test_centres_round_to_nearest_ties_to_even() -> None:
     for given, rounded in [(2.5, 2), (3.5, 4), (-0.5, 0), (-1.5, -2), (7.4999, 7), (7.5001, 8)]:
         by_float = np.zeros((40, 40), np.uint8)
@@ -227,8 +266,8 @@ def test_structured_table_with_float32_angles() -> None:
     np.testing.assert_array_equal(drawn, expected)
 
 
-def test_boxes_hold_every_pixel_drawn() -> None:
-    # The tiles of ovantra.dask and the scratch of strided views rely on these boxes.
+def test_list_boxes_are_bounds_and_hold_every_pixel_drawn() -> None:
+    # The tiles of ovantra.dask rely on these boxes.
     table = random_list(seed=4, count=300, width=60, height=60)
     table["a"] = np.concatenate([table["a"][:200] % 40 + 0.55, np.full(100, 0.55)])
     table["b"] = np.concatenate([table["b"][:200] % 40 + 0.55, np.linspace(0.55, 30, 100)])
@@ -236,6 +275,8 @@ def test_boxes_hold_every_pixel_drawn() -> None:
     table["cy"] = np.round(table["cy"])
     boxes = _check_columns(*(table[k] for k in ("cx", "cy", "a", "b", "angle", "fill", "outline", "xor")))
     for i, (cx, cy, x0, y0, x1, y1) in enumerate(boxes):
+        row_args = (table["cx"][i], table["cy"][i], table["a"][i], table["b"][i], table["angle"][i])
+        assert (x0, y0, x1, y1) == ovantra.bounds(*row_args), i
         margin = 60
         canvas = np.zeros((y1 - y0 + 1 + 2 * margin, x1 - x0 + 1 + 2 * margin), np.uint8)
         row = {k: v[i : i + 1] for k, v in table.items()}
@@ -252,3 +293,59 @@ def test_distance_helper_is_sane() -> None:
     e = Ellipse(cx=0, cy=0, a=10, b=4, angle=0.0)
     d = signed_distance(e, np.array([0.0, 0.0, -4.0, 0.0]), np.array([10.0, 12.0, 0.0, 0.0]))
     np.testing.assert_allclose(d, [0.0, 2.0, 0.0, -4.0], atol=1e-9)
+
+
+BOUNDS_SHAPES = [(0.5, 0.5), (0.55, 30.0), (40.0, 0.6), (17.3, 9.1), (120.0, 45.5), (3.0, 3.0), (64.0, 64.0)]
+EllipseArgs = tuple[float, float, float, float, float]
+DRAWS: list[Callable[[Image, EllipseArgs], None]] = [
+    lambda image, e: ovantra.fill(image, *e, 1),
+    lambda image, e: ovantra.outline(image, *e, 2),
+    lambda image, e: ovantra.outline_xor(image, *e, 4),
+    lambda image, e: ovantra.fill_outlined(image, *e, 8, 16),
+]
+
+
+@pytest.mark.parametrize("angle", ANGLES)
+def test_bounds_hold_every_pixel_written(angle: float) -> None:
+    margin = 7
+    for a, b in BOUNDS_SHAPES:
+        x0, y0, x1, y1 = ovantra.bounds(-3, 5, a, b, angle)
+        assert all(isinstance(v, int) for v in (x0, y0, x1, y1))
+        # A zero image larger than the box, the ellipse moved so that the box sits inside it.
+        shape = (y1 - y0 + 1 + 2 * margin, x1 - x0 + 1 + 2 * margin)
+        args: EllipseArgs = (-3 - x0 + margin, 5 - y0 + margin, a, b, angle)
+        inside = np.zeros(shape, dtype=bool)
+        inside[margin:-margin, margin:-margin] = True
+        union = np.zeros(shape, np.uint8)
+        for draw in DRAWS:
+            image = np.zeros(shape, np.uint8)
+            draw(image, args)
+            assert not image[~inside].any(), (a, b, draw)
+            union |= image
+        # Not a loose box either: what is drawn comes within a pixel of each of its sides.
+        if union.any():
+            ys, xs = np.nonzero(union)
+            low = np.array([xs.min(), ys.min()]) - margin
+            high = np.array([shape[1] - 1 - xs.max(), shape[0] - 1 - ys.max()]) - margin
+            assert low.max() <= 1 and high.max() <= 1, (a, b)
+
+
+@pytest.mark.parametrize("angle", [1e200, -1.59e200, 0.3])
+def test_bounds_of_huge_ellipses_hold_their_fill(angle: float) -> None:
+    for cx, cy, a, b in [(0, 0, 2.0**20, 3.0), (2**31 - 1, -(2**31), 2.0**20, 2.0**19), (10, 10, 5e5, 0.5)]:
+        x0, y0, x1, y1 = ovantra.bounds(cx, cy, a, b, angle)
+        # The box lies around the centre, and may reach beyond the int32 range.
+        assert x0 <= cx <= x1 and y0 <= cy <= y1
+        assert x1 - x0 <= 2 * max(a, b) + 3 and y1 - y0 <= 2 * max(a, b) + 3
+        if abs(cx) < 2**30:
+            spans = ovantra.fill_spans(cx, cy, a, b, angle)
+            extent = np.array([spans[:, 1].min(), spans[0, 0], spans[:, 2].max(), spans[-1, 0]])
+            slack = (extent - np.array([x0, y0, x1, y1])) * np.array([1, 1, -1, -1])
+            assert slack.min() >= 0 and slack.max() <= 2, slack
+
+
+def test_bounds_round_the_centre_as_drawing_does() -> None:
+    for given, rounded in [(2.5, 2), (3.5, 4), (-0.5, 0), (-1.5, -2), (7.4999, 7)]:
+        assert ovantra.bounds(given, -given, 9, 4, 0.3) == ovantra.bounds(rounded, -rounded, 9, 4, 0.3)
+    x0, y0, x1, y1 = ovantra.bounds(100, 50, 9, 4, 0.3)
+    assert ovantra.bounds(101, 48, 9, 4, 0.3) == (x0 + 1, y0 - 2, x1 + 1, y1 - 2)

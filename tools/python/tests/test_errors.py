@@ -71,6 +71,8 @@ def test_bad_ellipses(args: tuple[float, ...], message: str) -> None:
         with pytest.raises(ovantra.Error, match=message):
             draw()
     assert not image.any()
+    with pytest.raises(ovantra.Error, match=message):
+        ovantra.bounds(*args)
     if "c" not in message:
         with pytest.raises(ovantra.Error, match=message):
             ovantra.fill_spans(*args)
