@@ -17,7 +17,7 @@ is compared with Ovantra's, pixel by pixel:
 Before the figures, the script checks the conventions instead of assuming them: each
 conversion is compared with its alternatives (the opposite turn, the axes swapped) and with
 half-pixel shifts of the centre and the semi-axes, and the one that agrees best is printed.
-Every ellipse is drawn alone on a zeroed image that holds it whole, so clipping plays no part.
+Every ellipse is drawn alone on a zeroed image that holds it whole: nothing is clipped.
 """
 
 from __future__ import annotations
