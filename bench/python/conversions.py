@@ -388,7 +388,7 @@ def report(count: int) -> None:
          skimage_outline(), rotated),
         ("scikit-image `ellipse` · `ellipse_perimeter`", "axis-aligned", skimage_fill(),
          skimage_outline(), aligned),
-        ("scikit-image `ellipse`, radii + 0.5", "any angle",
+        ("scikit-image `ellipse` with radii b + 0.5, a + 0.5", "any angle",
          skimage_fill(lambda e: to_skimage(replace(e, a=e.a + 0.5, b=e.b + 0.5))), None, rotated),
         ("Pillow `ImageDraw.ellipse`", "axis-aligned", pillow(True), pillow(False), aligned),
     ]
