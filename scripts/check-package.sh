@@ -21,10 +21,11 @@ check_install() {
   cmake --build "$build" -j"$jobs" --target ovantra_library >/dev/null
   cmake --install "$build" >/dev/null
 
-  # Installed headers declare namespaced names only: the one header, nothing internal.
+  # Installed headers declare namespaced names only: the API and its version, nothing internal.
   local headers
-  headers=$(cd "$prefix/include" && find . -type f | sort)
-  [[ $headers == "./ovantra/ovantra.h" ]] || { echo "unexpected headers: $headers" >&2; exit 1; }
+  headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
+  [[ $headers == "./ovantra/ovantra.h ./ovantra/version.h " ]] ||
+    { echo "unexpected headers: $headers" >&2; exit 1; }
 
   if [[ $shared == ON ]]; then
     local so
