@@ -114,11 +114,11 @@ public:
 // checks the arguments and draws nothing.
 [[gnu::visibility("default")]] void Draw(ImageRef image, const Ellipse& e, const Paint& paint);
 
-// The smallest box that holds every pixel that any function here may write for e, on an image
-// large enough to hold it (drawing clips it to the image): the rows of the topmost and
-// bottommost pixels and the columns of the leftmost and rightmost. Callers cull and tile with
-// it: an image that does not meet the box is left untouched by e. Throws Error as the drawing
-// functions do ("ovantra::Bounds: ...").
+// A box that holds every pixel that any function here may write for e, on an image large
+// enough to hold it (drawing clips it to the image): the box of the trace's key points, which
+// the drawing reaches on each side, but for the tips of very thin or huge ellipses, where it may
+// fall up to two pixels short. Callers cull and tile with it: an image that does not meet the
+// box is left untouched by e. Throws Error as the drawing functions do ("ovantra::Bounds: ...").
 [[gnu::visibility("default")]] Box Bounds(const Ellipse& e);
 
 // The rows that Fill sets on an unbounded image, top row first, not clipped. Besides the
