@@ -112,15 +112,14 @@ TEST(ThinEllipse, EveryThinCaseIsDrawnWhole) {
 // The pixels whose centres lie inside the true ellipse or on it, row by row, found by testing
 // every pixel of the box; a row without one gets the pixel nearest the curve.
 std::set<std::pair<int, int>> PixelsInside(const Shape& s, EllipseExtent box) {
-    const ellipse_properties::TrueEllipse e(s.a, s.b, s.angle);
+    const ellipse_properties::TrueEllipse e = ellipse_properties::DrawnCurve(s.a, s.b, s.angle);
     std::set<std::pair<int, int>> inside;
     for (int y = -box.halfHeight; y <= box.halfHeight; ++y) {
         int nearest = 0;
         long double nearestDistance = INFINITY;
         bool any = false;
         for (int x = -box.halfWidth; x <= box.halfWidth; ++x) {
-            const long double u = x * e.cos + y * e.sin, v = y * e.cos - x * e.sin;
-            if ((u / e.a) * (u / e.a) + (v / e.b) * (v / e.b) <= 1) {
+            if (e.Holds(x, y)) {
                 inside.insert({x, y});
                 any = true;
             } else if (const long double d = e.Distance(x, y); d < nearestDistance) {

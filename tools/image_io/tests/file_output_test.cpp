@@ -5,16 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +51,104 @@ TEST(WriteFileReplacing, FailureLeavesNothingBehind) {
         EXPECT_THROW(WriteOutput(path, Bytes, std::cout), FileWriteError);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
         EXPECT_TRUE(fs::is_directory(dir.File("taken")));
+    }
+}
+
+// How a write run in a child process under a file size limit ended.
+struct LimitedWrite {
+    enum Outcome { Threw, Returned, ThrewSomethingElse, NoLimit } outcome;
+    std::string message; // of the FileWriteError
+};
+
+// Runs write in a child whose files may not grow beyond limit bytes. SIGXFSZ is ignored, so
+// that the write that reaches the limit fails with EFBIG instead of ending the process.
+LimitedWrite WriteUnderSizeLimit(rlim_t limit, const std::function<void()>& write) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {LimitedWrite::NoLimit, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const rlimit size{limit, limit};
+        LimitedWrite result{LimitedWrite::NoLimit, {}};
+        if (std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &size) == 0) {
+            try {
+                write();
+                result.outcome = LimitedWrite::Returned;
+            } catch (const FileWriteError& e) {
+                result = {LimitedWrite::Threw, e.what()};
+            } catch (...) {
+                result.outcome = LimitedWrite::ThrewSomethingElse;
+            }
+        }
+        const ssize_t ignored = ::write(channel[1], result.message.data(), result.message.size());
+        static_cast<void>(ignored);
+        ::_exit(result.outcome);
+    }
+    ::close(channel[1]);
+    LimitedWrite result{LimitedWrite::NoLimit, {}};
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.message.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {LimitedWrite::NoLimit, "the child did not exit"};
+    result.outcome = static_cast<LimitedWrite::Outcome>(WEXITSTATUS(status));
+    return result;
+}
+
+// A write that fails after the temporary file exists and holds part of the bytes: the file
+// that was there keeps its bytes, a name that was free stays free, the error names the file
+// as it was given, and no temporary file is left behind.
+TEST(WriteOutput, FailureInTheMiddleOfTheWriteLeavesTheOldFile) {
+    constexpr rlim_t Limit = 4096;
+    std::vector<std::uint8_t> large(16 * Limit);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd', 0, 1, 2};
+
+    struct Case {
+        const char* what;
+        bool exists;
+        const char* name; // as given to the call
+        bool replacing;   // WriteFileReplacing rather than WriteOutput
+    };
+    for (const Case& c : {Case{"over a file", true, "out.png", false},
+                          Case{"over a file through a link", true, "link.png", false},
+                          Case{"to a new name", false, "out.png", false},
+                          Case{"over a file, replacing", true, "out.png", true},
+                          Case{"to a new name, replacing", false, "out.png", true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string target = dir.File("out.png"), path = dir.File(c.name);
+        std::vector<std::string> entries;
+        if (c.exists) {
+            std::ofstream(target, std::ios::binary)
+                .write(reinterpret_cast<const char*>(old.data()), std::ssize(old));
+            entries.push_back("out.png");
+        }
+        if (path != target) {
+            fs::create_symlink("out.png", path);
+            entries.push_back(c.name);
+        }
+
+        const LimitedWrite w = WriteUnderSizeLimit(Limit, [&] {
+            if (c.replacing)
+                WriteFileReplacing(path, large);
+            else
+                WriteOutput(path, large, std::cout);
+        });
+        ASSERT_EQ(w.outcome, LimitedWrite::Threw) << w.message;
+        EXPECT_TRUE(w.message.starts_with("cannot write '" + path + "': ")) << w.message;
+        EXPECT_NE(w.message.find(std::strerror(EFBIG)), std::string::npos) << w.message;
+
+        if (c.exists)
+            EXPECT_EQ(ReadFileBytes(target), old);
+        else
+            EXPECT_FALSE(fs::exists(target));
+        std::vector<std::string> left = dir.Entries();
+        std::sort(left.begin(), left.end());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(left, entries);
     }
 }
 
