@@ -23,6 +23,14 @@ template <class Op> void ForEachEntry(std::int32_t* entries, std::size_t count, 
     for (; i < count; ++i) op(entries[i]);
 }
 
+// The window test of a clipped recorder; an unclipped one carries nothing for it, so that it
+// stays as small as the step loop's registers want it.
+template <bool Clipped> struct RecorderWindow {};
+template <> struct RecorderWindow<true> {
+    std::int32_t inner;
+    std::ptrdiff_t gap;
+};
+
 // Records each point as the right edge of its row: the row's entry ends as the largest x plotted
 // on it. With Clipped, points on rows that the table does not hold are passed over; without it,
 // every point must lie on a row that the table holds (else it writes outside the entries).
@@ -31,13 +39,12 @@ template <class Op> void ForEachEntry(std::int32_t* entries, std::size_t count, 
 // kept in a register and stored at every point; the entry is read only where a new row begins.
 // Were it read at every point, each point would wait for the store of the point before, and a
 // branch on the comparison would follow the trace's decisions and mispredict as often.
-template <bool Clipped> struct EdgeRecorder {
+template <bool Clipped> struct EdgeRecorder : RecorderWindow<Clipped> {
     static constexpr std::int32_t Lowest = NoRecord;
 
     // The entry of row y is entries[outer - y], less gap for y < 0.
     std::int32_t* entries;
-    std::int32_t inner, outer;
-    std::ptrdiff_t gap;
+    std::int32_t outer;
     std::int32_t row = INT32_MIN; // y of the last point recorded; no point lies on this row
     std::int32_t rowMax = Lowest;
 
@@ -45,10 +52,10 @@ template <bool Clipped> struct EdgeRecorder {
         std::ptrdiff_t k = static_cast<std::ptrdiff_t>(outer) - y;
         if constexpr (Clipped) {
             const std::int64_t distance = y < 0 ? -std::int64_t{y} : std::int64_t{y};
-            if (static_cast<std::uint64_t>(distance - inner) >
-                static_cast<std::uint64_t>(outer - inner))
+            if (static_cast<std::uint64_t>(distance - this->inner) >
+                static_cast<std::uint64_t>(outer - this->inner))
                 return;
-            if (y < 0) k -= gap;
+            if (y < 0) k -= this->gap;
         }
         std::int32_t* const entry = entries + k;
         const bool sameRow = y == row;
@@ -102,7 +109,10 @@ public:
     // A recorder into the table, which recorded nothing so far. Clipped = false only when
     // HoldsEveryRow holds for the ellipse it records.
     template <bool Clipped> EdgeRecorder<Clipped> Record() {
-        return {entries_, reach_.inner, reach_.outer, gap_};
+        if constexpr (Clipped)
+            return {{reach_.inner, gap_}, entries_, reach_.outer};
+        else
+            return {{}, entries_, reach_.outer};
     }
 
     // The right edge of row y, NoRecord when no point reached it. y must be a row the table holds,
