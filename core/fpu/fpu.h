@@ -4,6 +4,8 @@
 // fault checks the sticky status flags at its own checkpoints and calls RaiseFpuFault.
 #pragma once
 
+#include "number_formats.h"
+
 #include <cfenv>
 
 // Faults that end a computation; precision, underflow and denormal results pass silently.

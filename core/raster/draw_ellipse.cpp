@@ -1,50 +1,57 @@
 #include "raster.h"
 
+#include "edge_table.h"
 #include "ellipse_setup.h"
-#include "fill_outline.h"
 #include "fpu/exceptions.h"
 #include "plot_ellipse.h"
 #include "plot_routines.h"
-#include "span_fill.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
-#include <type_traits>
 
 namespace {
 
-using DrawRoutine = void (*)(double, double, const EllipseGeometry&, const PlotContext&);
-
-void ResetEdges(std::int32_t* edges, std::int32_t h) {
-    std::fill_n(edges, 2 * static_cast<std::size_t>(h) + 1, NoEdge);
-}
-
 template <class Plot>
-void Draw(double a, double b, const EllipseGeometry& g, const PlotContext& c) {
+void DrawOutline(double a, double b, const EllipseGeometry& g, const PlotContext& c) {
     Plot plot{c};
-    if constexpr (std::is_same_v<Plot, RecordEdge>) {
-        // Rows drawn over a lost trace start from an edge table as the caller gave it.
-        PlotEllipse(a, b, g, plot, [&c](Plot& p) {
-            ResetEdges(c.edges, c.h);
-            p = Plot{c};
-        });
-    } else {
-        PlotEllipse(a, b, g, plot);
-    }
+    PlotEllipse(a, b, g, plot);
 }
 
-// Indexed by EllipseMode; emEdges and emFill record alike and differ only in the fill after.
-constexpr DrawRoutine PlotRoutines[4] = {
-    &Draw<SetPixelPair>,
-    &Draw<XorPixelPair>,
-    &Draw<RecordEdge>,
-    &Draw<RecordEdge>,
-};
+// The edges are recorded with NoRecord, which no edge reaches, and handed to the caller with
+// NoEdge, which an edge reaches beyond the half-width limit. There the caller's table cannot tell
+// such an edge from a missing one, and the fill takes it for missing, as the table shows it.
+bool EdgesMayReachNoEdge(const EllipseGeometry& g) {
+    return g.w >= EdgeHalfWidthLimit;
+}
 
-void FillSpans(const PlotContext& c) {
-    ForEachSpan(c.edges, c.h, [&c](std::int32_t i, std::int32_t left, std::int32_t right) {
-        SetRowSpan(c.rows, c.cx, c.cy, c.h - i, left, std::max(left, right), c.colour);
+std::size_t EntryCount(const EllipseGeometry& g) {
+    return 2 * static_cast<std::size_t>(g.h) + 1;
+}
+
+void ForgetEdgesAtNoEdge(std::int32_t* edges, const EllipseGeometry& g) {
+    ForEachEntry(edges, EntryCount(g), [](std::int32_t& e) {
+        if (e <= NoEdge) e = NoRecord;
     });
+}
+
+// The recorded edges as the caller's table shows them: NoEdge where no point reached a row.
+void HandOverEdges(std::int32_t* edges, const EllipseGeometry& g) {
+    ForEachEntry(edges, EntryCount(g), [](std::int32_t& e) { e = std::max(e, NoEdge); });
+}
+
+// emEdges, and emFill with fill set.
+void RecordAndFill(double a, double b, const EllipseGeometry& g, const PlotContext& c,
+                   std::int32_t* edges, bool fill) {
+    EdgeTable table(edges, -g.h, g.h);
+    RecordEdges<false>(a, b, g, table);
+    if (fill) {
+        if (EdgesMayReachNoEdge(g)) ForgetEdgesAtNoEdge(edges, g);
+        table.ForEachSpan([&c](std::int32_t y, std::int32_t left, std::int32_t right) {
+            SetRowSpan(c.rows, c.cx, c.cy, y, left, right, c.colour);
+        });
+    }
+    HandOverEdges(edges, g);
 }
 
 void CheckCall(EllipseMode mode, const std::int32_t* edges) {
@@ -62,9 +69,13 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
     if (b > a) return EllipseRefused;
     CheckCall(mode, edges);
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
-    const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
-    PlotRoutines[mode](a, b, g, context);
-    if (mode == emFill) FillSpans(context);
+    const PlotContext context{rows, cx, cy, static_cast<std::uint8_t>(colour)};
+    if (mode == emSet)
+        DrawOutline<SetPixelPair>(a, b, g, context);
+    else if (mode == emXor)
+        DrawOutline<XorPixelPair>(a, b, g, context);
+    else
+        RecordAndFill(a, b, g, context, edges, mode == emFill);
     return EllipseDrawn;
 }
 
@@ -74,9 +85,18 @@ std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, 
     if (b > a) return EllipseRefused;
     if (edges == nullptr) throw Exception("DrawFilledEllipse: the fill needs an edge table");
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
+    if (EdgesMayReachNoEdge(g)) {
+        // The shared core cannot treat an edge as missing; the two calls it stands for can.
+        RecordAndFill(a, b, g, {rows, cx, cy, static_cast<std::uint8_t>(fillColour)}, edges, true);
+        DrawOutline<SetPixelPair>(a, b, g,
+                                  {rows, cx, cy, static_cast<std::uint8_t>(outlineColour)});
+        return EllipseDrawn;
+    }
+    EdgeTable table(edges, -g.h, g.h);
     RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
                                static_cast<std::uint8_t>(outlineColour)};
-    FillAndOutlineEllipse(a, b, g, edges, writer);
+    FillAndOutlineEllipse(a, b, g, table, writer);
+    HandOverEdges(edges, g);
     return EllipseDrawn;
 }
 

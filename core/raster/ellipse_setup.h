@@ -1,7 +1,10 @@
 // Set-up of the ellipse trace: the implicit form Q(x, y) = A x^2 + 2B xy + C y^2 + F of the
 // ellipse, negative inside, and five key points that split the traced right-hand half into four
-// arcs on which the outline's slope stays within one octant.
+// arcs on which the outline's slope stays within one octant. Computed in x87 extended precision
+// (see docs/design.md, "Exactness").
 #pragma once
+
+#include "fpu/number_formats.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The midpoint trace of one half of an ellipse, clockwise from the top point P0 to the bottom
 // point P4, handing every traced point to a plot routine. Compiled once per plot routine, so the
-// plot is inlined into the step loop.
+// plot is inlined into the step loop. The integer shadow and its bounds: docs/design.md.
 #pragma once
 
 #include "ellipse_setup.h"

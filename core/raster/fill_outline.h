@@ -1,10 +1,10 @@
 // A filled ellipse with its outline from one set-up and one trace: the pixels, and their order,
-// of a fill (DrawEllipse in emFill) followed by an outline (emSet) of the same ellipse.
+// of a fill (DrawEllipse in emFill) followed by an outline (emSet) of the same ellipse. Where it
+// sits in the pipeline: docs/design.md.
 //
-// Pixel writers. The core writes no pixel itself; it hands every write to a writer, so that one
-// trace serves a row table as well as any other pixel store (clipped, stride-addressed, ...).
-// Coordinates are relative to the ellipse's centre, x to the right and y upward (towards higher
-// row-table entries). A writer w is an object with
+// Pixel writers. The core hands every write to a writer. Coordinates are relative to the ellipse's
+// centre, x to the right and y upward (towards higher row-table entries). A writer w is an object
+// with
 //
 //   w.Span(y, left, right)  sets row y from column left to column right inclusive to the fill
 //                           colour; the core passes left <= right;
@@ -20,13 +20,10 @@
 // just record.
 #pragma once
 
+#include "edge_table.h"
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
-#include "plot_routines.h"
-#include "raster.h"
-#include "span_fill.h"
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -57,36 +54,35 @@ struct KeepPoints {
     void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
 };
 
-// Fills and outlines the ellipse of g through writer. edges must hold at least 2h + 1 entries
-// preset to NoEdge; it ends with the right edges of the rows, as after emFill. Returns false,
-// having filled nothing and outlined only what was traced, when the trace lost the curve (see
-// DrawEllipse): then too the writes are those of emFill and then emSet.
+// Fills and outlines the ellipse of g through writer, recording the rows' right edges into
+// edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow(g.h); else the
+// recording writes outside its entries) and have recorded nothing. Returns false, having filled nothing and outlined only what was traced, when
+// the trace lost the curve (see DrawEllipse): then too the writes are those of emFill and then
+// emSet.
 //
 // The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
 // the loop short. An ellipse with more points than are kept records its edges in the loop and
 // is traced again for the outline, which plots the same points.
 template <std::size_t Capacity = KeptPoints, FillOutlineWriter Writer>
-bool FillAndOutline(const EllipseGeometry& g, std::int32_t* edges, const Writer& writer) {
+bool FillAndOutline(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
     // Copies in registers: a pixel store may alias anything, so a writer reached through a
     // reference would be read again after every pixel.
     const Writer w = writer;
-    const std::int32_t h = g.h;
-    auto fill = [w, edges, h] {
-        ForEachSpan(edges, h, [w, h](std::int32_t i, std::int32_t left, std::int32_t right) {
-            w.Span(h - i, left, std::max(left, right));
-        });
+    auto fill = [w, &edges] {
+        edges.ForEachSpan(
+            [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
     };
     if (MostPlots(g) <= Capacity) {
         EllipsePoint kept[Capacity];
         KeepPoints keep{kept};
         const bool complete = ellipse_trace::TraceEllipse(g, keep);
-        RecordEdge record(edges, g.h);
+        auto record = edges.Record<false>();
         for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
         if (complete) fill();
         for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
         return complete;
     }
-    RecordEdge record(edges, g.h);
+    auto record = edges.Record<false>();
     const bool complete = ellipse_trace::TraceEllipse(g, record);
     if (complete) fill();
     auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };

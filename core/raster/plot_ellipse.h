@@ -1,26 +1,18 @@
-// How the points of an ellipse reach a plot routine or a writer: the one place that picks the
-// way an ellipse is drawn, shared by DrawEllipse, DrawFilledEllipse and the library's clipped
-// drawing, so that all of them always draw the same pixels.
-//
-// An ellipse whose midpoint trace would lose a tip is drawn by rows (thin_ellipse.h); whether it
-// would is settled before anything is plotted, so every trace that completes plots exactly as it
-// always has. Should a trace above the bound of TraceLosesTip be lost all the same (never seen),
-// the whole shape is drawn by rows over what the trace plotted.
+// How the points of an ellipse reach a plot routine, an edge table or a writer: the one place
+// that picks the trace or the rows (thin_ellipse.h), shared by DrawEllipse, DrawFilledEllipse and
+// the library, so that all of them draw the same pixels. Why and when: docs/design.md.
 #pragma once
 
+#include "edge_table.h"
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
 #include "fill_outline.h"
-#include "raster.h"
 #include "thin_ellipse.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-
-// Hands the ellipse's points to plot (see plot_routines.h for what a plot routine answers).
-// restart(plot) runs before rows are drawn over a lost trace, so that a recorder can forget what
-// the trace recorded. Everything plotted lies in the box g.w, g.h.
+// Hands the ellipse's points to plot (see plot_routines.h for what a plot routine answers): the
+// trace's, or the rows' when the trace would lose a tip. Should a trace be lost all the same, the
+// rows are drawn over what it plotted, after restart(plot), so that a recorder can forget what the
+// trace recorded. Everything plotted lies in the box g.w, g.h.
 template <class Plot, class Restart>
 void PlotEllipse(double a, double b, const EllipseGeometry& g, Plot& plot, Restart&& restart) {
     if (thin_ellipse::TraceLosesTip(a, b, g)) {
@@ -36,15 +28,35 @@ template <class Plot> void PlotEllipse(double a, double b, const EllipseGeometry
     PlotEllipse(a, b, g, plot, [](Plot&) {});
 }
 
-// The fill and then the outline through a writer of fill_outline.h, with edges (2h + 1 entries
-// preset to NoEdge) holding the right edges of the rows afterwards.
+// Records the right edges of the ellipse's rows that edges holds; edges must have recorded
+// nothing (else the rows keep the larger of both). Clipped = false needs a table that holds every
+// row (EdgeTable::HoldsEveryRow(g.h)), else it writes outside the table's entries; the overload
+// without it picks that for such a table, which needs no test per point.
+template <bool Clipped>
+void RecordEdges(double a, double b, const EllipseGeometry& g, EdgeTable& edges) {
+    EdgeRecorder<Clipped> record = edges.Record<Clipped>();
+    PlotEllipse(a, b, g, record, [&edges](EdgeRecorder<Clipped>& r) {
+        edges.Reset();
+        r = edges.Record<Clipped>();
+    });
+}
+inline void RecordEdges(double a, double b, const EllipseGeometry& g, EdgeTable& edges) {
+    if (edges.HoldsEveryRow(g.h))
+        RecordEdges<false>(a, b, g, edges);
+    else
+        RecordEdges<true>(a, b, g, edges);
+}
+
+// The fill and then the outline through a writer of fill_outline.h, with edges holding the right
+// edges of the rows afterwards. edges must hold every row of the ellipse, else the recording
+// writes outside its entries, and have recorded nothing, else the rows keep the larger of both.
 template <FillOutlineWriter Writer>
-void FillAndOutlineEllipse(double a, double b, const EllipseGeometry& g, std::int32_t* edges,
+void FillAndOutlineEllipse(double a, double b, const EllipseGeometry& g, EdgeTable& edges,
                            const Writer& writer) {
     if (thin_ellipse::TraceLosesTip(a, b, g)) {
         thin_ellipse::FillAndOutlineByRows(g, edges, writer);
     } else if (!fill_outline::FillAndOutline(g, edges, writer)) {
-        std::fill_n(edges, 2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+        edges.Reset();
         thin_ellipse::FillAndOutlineByRows(g, edges, writer);
     }
 }

@@ -1,5 +1,6 @@
 // Ovantra's raster routines: they write palette indices straight into the pixel rows of an
 // 8-bit bitmap, reached through a table of row pointers. No clipping, no allocation, no I/O.
+// The pipeline behind them: docs/design.md.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ enum EllipseMode : std::int32_t {
 // Edge table entry of a row that has no recorded edge. Entry k belongs to row y = h - k.
 inline constexpr std::int32_t NoEdge = -9999;
 
+// The half-width below which every edge lies above NoEdge; see DrawEllipse.
+inline constexpr std::int32_t EdgeHalfWidthLimit = -NoEdge;
+
 // Results of DrawEllipse.
 inline constexpr std::int32_t EllipseDrawn = 0;
 inline constexpr std::int32_t EllipseRefused = 1; // b > a; nothing written
@@ -27,7 +31,16 @@ inline constexpr std::int32_t EllipseRefused = 1; // b > a; nothing written
 //
 // No clipping: the caller keeps the box that MeasureEllipse gives inside the bitmap (h is the
 // rounded half-height, w the rounded half-width) and, in emEdges and emFill, passes an edge
-// table of at least 2h + 1 entries preset to NoEdge; edges may be null in emSet and emXor.
+// table of at least 2h + 1 entries; edges may be null in emSet and emXor. Entries 0 ... 2h end
+// as the right edges of rows h ... -h, NoEdge for a row without one, whatever they held before
+// (presetting them to NoEdge, as callers do, is harmless); the entries beyond are left alone. A
+// box that leaves the bitmap, or a shorter table, is written outside of: undefined behaviour.
+//
+// The half-width limit: in emEdges and emFill, w must be below EdgeHalfWidthLimit (9999), so
+// that every edge, which lies at -w or right of it, stays above NoEdge. Beyond the limit an edge
+// at or left of NoEdge reads NoEdge, as a missing edge does, and emFill takes it for one: it
+// passes over every row whose mirrored row has such an edge and ends at the first row that has
+// one itself, leaving those rows unfilled. emSet and emXor have no such limit.
 //
 // Returns EllipseDrawn, or EllipseRefused when b > a (nothing written).
 //
@@ -52,10 +65,12 @@ std::int32_t DrawEllipse(RowTable rows, double a, double b, double angle, std::i
 // The ellipse filled in fillColour and then outlined in outlineColour: the same pixels, edge
 // table and result as DrawEllipse(..., fillColour, emFill, edges) followed by DrawEllipse(...,
 // outlineColour, emSet, nullptr), for one set-up and one trace instead of two. The
-// preconditions are those of emFill: the box inside the bitmap and edges (not null) with at
-// least 2h + 1 entries preset to NoEdge, which end with the rows' right edges. Returns as the
-// outline call would (EllipseDrawn or EllipseRefused) and throws as DrawEllipse does, Exception
-// for a null edge table included. A thin ellipse is drawn by rows here too, with the same pixels.
+// preconditions are those of emFill, and so is what happens when they fail: the box inside the
+// bitmap, edges (not null) with at least 2h + 1 entries, which end with the rows' right edges,
+// and the half-width limit (beyond it the two calls are made, with their unfilled rows). Returns
+// as the outline call would (EllipseDrawn or EllipseRefused) and throws as DrawEllipse does,
+// Exception for a null edge table included. A thin ellipse is drawn by rows here too, with the
+// same pixels.
 std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, std::int32_t cx,
                                std::int32_t cy, std::int32_t fillColour, std::int32_t outlineColour,
                                std::int32_t* edges);

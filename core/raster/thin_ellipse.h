@@ -1,27 +1,18 @@
 // The outline of an ellipse whose tip is too sharp for the midpoint trace, drawn row by row.
 //
-// The shape is a stack of row spans, one per row from h down to -h. A row's span holds the pixels
-// whose centres lie inside the curve or on it (the exact chord of the quadratic form on that
-// row); a row whose chord holds no pixel centre gets the pixel nearest the chord's middle, and a
-// row beyond the top point the pixel nearest that point. Where two neighbouring spans do not meet,
-// both are widened into the gap between them, half each, until they touch at a corner. Every span
-// is the mirror of its mirrored row's span, so that the fill's rule (left edge = the mirror of the
-// mirrored row's right edge) gives back the same spans.
-//
-// The outline is every pixel of that shape with a horizontal or vertical neighbour outside it: in
-// each row the span's two ends and the pixels that join them to the ends of the rows above and
-// below. It is one 8-connected set because neighbouring spans touch, and within one pixel of the
-// curve: a pixel inside the curve has a neighbour outside it, and a pixel added outside lies in a
-// gap that the region crosses within one row. It is handed to the plot routine as one half plus
-// its mirror, as the trace does, and through Single (see plot_routines.h) for the few pixels
-// whose mirror must not come with them: the centre, and a row one pixel wide, whose mirrored row
-// plots its own. Every pixel is plotted exactly once.
+// The shape is a stack of row spans, one per row from h down to -h: each holds the pixel centres
+// inside the curve or on it, at least the pixel nearest the chord's middle (the top point's, on a
+// row beyond it), widened into any gap to its neighbours, half each, until they touch at a corner.
+// Row -y's span is the mirror of row y's, so the span walk (edge_table.h) gives back the spans.
+// The outline is every pixel of the shape with a horizontal or vertical neighbour outside it:
+// 8-connected, within one pixel of the curve, handed over as one half plus its mirror and through
+// Single for the centre and rows one pixel wide; every pixel is plotted exactly once. Why these
+// promises hold: docs/design.md.
 #pragma once
 
+#include "edge_table.h"
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
-#include "plot_routines.h"
-#include "span_fill.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -122,7 +113,8 @@ inline RowSpan Mirror(const RowSpan& s) {
 }
 
 // Plots the outline through plot, rows h and -h first, then inwards. Every pixel lies in the box
-// g.w, g.h, and RecordEdge records each row's right end, so that the span fill paints the shape.
+// g.w, g.h, and the edge recorder records each row's right end, so that the span walk gives back
+// the shape.
 // Rows y and -y are mirrors, spans and neighbours alike: one window of chords serves both.
 template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot) {
     const ChordRows chords(g);
@@ -151,16 +143,16 @@ template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot)
 }
 
 // The fill and then the outline by rows through a writer of fill_outline.h: the pixels of
-// DrawEllipse in emFill and then in emSet for this path, and the same edge table. A writer only
-// sets pixels, so the few pixels that Single plots alone go out as pairs: their mirrors are on
-// the outline as well, and are set again to the same colour.
+// DrawEllipse in emFill and then in emSet for this path, and the same edges, recorded into edges
+// (which must hold every row of the ellipse and have recorded nothing). A writer only sets
+// pixels, so the few pixels that Single plots alone go out as pairs: their mirrors are on the
+// outline as well, and are set again to the same colour.
 template <class Writer>
-void FillAndOutlineByRows(const EllipseGeometry& g, std::int32_t* edges, const Writer& writer) {
-    RecordEdge record(edges, g.h);
+void FillAndOutlineByRows(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
+    auto record = edges.Record<false>();
     DrawThinEllipse(g, record);
-    const std::int32_t h = g.h;
-    ForEachSpan(edges, h, [&writer, h](std::int32_t i, std::int32_t left, std::int32_t right) {
-        writer.Span(h - i, left, std::max(left, right));
+    edges.ForEachSpan([&writer](std::int32_t y, std::int32_t left, std::int32_t right) {
+        writer.Span(y, left, right);
     });
     struct WriterPlot {
         const Writer& w;

@@ -6,10 +6,8 @@
 #include "image_plots.h"
 #include "placement.h"
 
+#include "raster/edge_table.h"
 #include "raster/plot_ellipse.h"
-#include "raster/plot_routines.h"
-#include "raster/raster.h"
-#include "raster/span_fill.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,55 +48,32 @@ void DrawOutline(const ImageRef& image, const Oriented& e, const EllipseGeometry
     }
 }
 
-// The raw routine's edge table can take the edges of an ellipse narrower than its NoEdge.
-bool RawEdgesServe(const EllipseGeometry& g) {
-    return g.w < -NoEdge;
-}
-
-// An ellipse wholly inside: the raw routine's own edge recording and span fill, with the rows
-// addressed from the centre pixel.
-void DrawFillInside(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
-                    std::uint8_t colour) {
-    const std::size_t count = 2 * static_cast<std::size_t>(g.h) + 1;
-    detail::EntryBuffer edges(count, NoEdge);
-    RecordEdge record(edges.Data(), g.h);
-    PlotEllipse(e.a, e.b, g, record, [&](RecordEdge& r) {
-        std::fill_n(edges.Data(), count, NoEdge);
-        r = RecordEdge(edges.Data(), g.h);
-    });
-    std::uint8_t* const centre = Centre(image, e);
-    const std::ptrdiff_t stride = image.stride;
-    const std::int32_t h = g.h;
-    ForEachSpan(edges.Data(), h, [=](std::int32_t i, std::int32_t left, std::int32_t right) {
-        std::memset(centre - static_cast<std::ptrdiff_t>(h - i) * stride + left, colour,
-                    static_cast<std::size_t>(std::max(right - left, 0)) + 1);
-    });
-}
-
 // Records the edges of the visible rows, then sets the visible part of each of their spans.
 void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
               Placement placement, std::uint8_t colour) {
     if (placement == Placement::Outside) return;
-    if (placement == Placement::Inside && RawEdgesServe(g)) {
-        DrawFillInside(image, e, g, colour);
-        return;
-    }
     // Rows y (up from the centre) that are image rows cy - y in [0, height).
     const bool inside = placement == Placement::Inside;
-    const std::int64_t lo = inside ? -g.h : std::max<std::int64_t>(-g.h, e.cy - (image.height - 1));
-    const std::int64_t hi = inside ? g.h : std::min<std::int64_t>(g.h, e.cy);
-    detail::EdgeTables edges(lo, hi - lo + 1);
-    auto restart = [&edges](auto&) { edges.Reset(); };
-    if (edges.Symmetric()) {
-        auto record = edges.Record<true>();
-        PlotEllipse(e.a, e.b, g, record, restart);
+    const std::int32_t lo =
+        inside ? -g.h
+               : static_cast<std::int32_t>(std::max<std::int64_t>(-g.h, e.cy - (image.height - 1)));
+    const std::int32_t hi =
+        inside ? g.h : static_cast<std::int32_t>(std::min<std::int64_t>(g.h, e.cy));
+    detail::EdgeBuffer edges(lo, hi);
+    RecordEdges(e.a, e.b, g, edges.Table());
+    if (inside) {
+        // Every row is addressed from the centre pixel without a test, as the raw routine does.
+        std::uint8_t* const centre = Centre(image, e);
+        const std::ptrdiff_t stride = image.stride;
+        edges.Table().ForEachSpan([=](std::int32_t y, std::int32_t left, std::int32_t right) {
+            std::memset(centre - static_cast<std::ptrdiff_t>(y) * stride + left, colour,
+                        static_cast<std::size_t>(right - left) + 1);
+        });
     } else {
-        auto record = edges.Record<false>();
-        PlotEllipse(e.a, e.b, g, record, restart);
+        edges.Table().ForEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
+            SetClippedSpan(image, e.cx, e.cy, y, left, right, colour);
+        });
     }
-    edges.ForEachSpan([&](std::int64_t y, std::int32_t left, std::int32_t right) {
-        SetClippedSpan(image, e.cx, e.cy, y, left, right, colour);
-    });
 }
 
 // Writers of the raster's fill-and-outline core (raster/fill_outline.h).
@@ -127,12 +102,11 @@ struct ClippedFillOutline {
     }
 };
 
-// The core records the edges of all 2h + 1 rows, in the raw routine's table whose NoEdge
-// (-9999) an edge must stay above. It serves every ellipse with w below that whose table is
-// not much larger than the image; others (huge ones, of which a few rows show) fill from the
-// visible rows' edges and then trace again for the outline.
+// The core records the edges of all 2h + 1 rows. It serves every ellipse whose table is not much
+// larger than the image; others (huge ones, of which a few rows show) fill from the visible rows'
+// edges and then trace again for the outline.
 bool CoreServes(const ImageRef& image, const EllipseGeometry& g) {
-    return RawEdgesServe(g) && g.h <= image.height;
+    return g.h <= image.height;
 }
 
 void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
@@ -143,12 +117,12 @@ void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeo
         DrawOutline(image, e, g, placement, detail::SetPixel{outline});
         return;
     }
-    detail::EntryBuffer edges(2 * static_cast<std::size_t>(g.h) + 1, NoEdge);
+    detail::EdgeBuffer edges(-g.h, g.h);
     if (placement == Placement::Inside) {
-        FillAndOutlineEllipse(e.a, e.b, g, edges.Data(),
+        FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
                               InsideFillOutline{Centre(image, e), image.stride, fill, outline});
     } else {
-        FillAndOutlineEllipse(e.a, e.b, g, edges.Data(),
+        FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
                               ClippedFillOutline{image, e.cx, e.cy, fill, outline});
     }
 }

@@ -24,11 +24,10 @@ std::vector<Span> FillSpans(const Ellipse& ellipse) {
         throw Error("ovantra::FillSpans: ellipse.cy is " + std::to_string(e.cy) +
                     "; the spans would reach beyond the int32 range, " + std::to_string(g.h) +
                     " rows up and down");
-    detail::EdgeTables edges(-g.h, 2 * std::int64_t{g.h} + 1);
-    auto record = edges.Record<true>();
-    PlotEllipse(e.a, e.b, g, record, [&edges](auto&) { edges.Reset(); });
+    detail::EdgeBuffer edges(-g.h, g.h);
+    RecordEdges(e.a, e.b, g, edges.Table());
     std::vector<Span> spans;
-    edges.ForEachSpan([&](std::int64_t y, std::int32_t left, std::int32_t right) {
+    edges.Table().ForEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
         spans.push_back({static_cast<std::int32_t>(e.cy - y),
                          static_cast<std::int32_t>(e.cx + left),
                          static_cast<std::int32_t>(e.cx + right)});

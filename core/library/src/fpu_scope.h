@@ -9,6 +9,8 @@
 // that the caller had pending and the drawing changed.
 #pragma once
 
+#include "fpu/number_formats.h"
+
 #include <cfenv>
 #include <cstdint>
 

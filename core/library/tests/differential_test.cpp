@@ -311,6 +311,35 @@ TEST(Differential, HugeEllipsesThroughSmallImages) {
     EXPECT_GT(drawn, 0);
 }
 
+// Wide and low: half-widths far beyond the raw routine's NoEdge, with every row in the image, so
+// that the fill and the outline come from one trace and the edges lie far to the left, near the
+// ellipse's tips and across its middle.
+TEST(Differential, WideLowEllipsesWithEveryRowInTheImage) {
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::int64_t drawn = 0;
+    for (int i = 0; i < 12; ++i) {
+        ovantra::Ellipse e{0, 0, 10000 + 30000 * unit(rng), 0.5 + 20 * unit(rng),
+                           -0.002 + 0.004 * unit(rng)};
+        if (i % 2 == 1) e.angle += std::numbers::pi;
+        if (i % 5 == 4) std::swap(e.a, e.b), e.angle += std::numbers::pi / 2;
+        const RawEllipse r = Raw(e);
+        const EllipseExtent box = MeasureEllipse(r.a, r.b, r.angle);
+        ASSERT_GE(box.halfWidth, -NoEdge);
+        const std::int32_t width = 40 + static_cast<std::int32_t>(rng() % 300);
+        const std::int32_t height = 2 * box.halfHeight + 1 + static_cast<std::int32_t>(rng() % 6);
+        e.cy = box.halfHeight + static_cast<std::int32_t>(rng() % (height - 2 * box.halfHeight));
+        // The left tip, the right tip or the middle in the image.
+        const std::int32_t tip = box.halfWidth - static_cast<std::int32_t>(rng() % 30);
+        e.cx = i % 3 == 0 ? tip : i % 3 == 1 ? width - 1 - tip : width / 2;
+        for (Function f : Functions) {
+            drawn += ExpectSameAsRaw(e, width, height, 1, i % 4 == 0, f);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 TEST(Differential, OnePixelAndEmptyImages) {
     std::mt19937_64 rng(3);
     for (int i = 0; i < 60; ++i) {

@@ -2,6 +2,7 @@
 // same ellipse. Pixels, edge table, result and thrown exception must all agree.
 #include "demo_range.h"
 #include "fpu/exceptions.h"
+#include "raster/edge_table.h"
 #include "raster/fill_outline.h"
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
@@ -166,8 +167,8 @@ TEST(FilledEllipse, RandomEllipsesAgreeAlsoWhereTheFillStopsEarlyOrTheRowsAreDra
         double b = a * shape * shape * shape;
         if (n % 5 == 0) b = std::round(b);
         if (n % 97 == 0) b = a * 1.01;
-        const double angle =
-            n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180)) : -20 + 40 * unit(random);
+        const double angle = n % 4 == 0 ? DegreesToAngle(static_cast<int>(unit(random) * 180))
+                                        : -20 + 40 * unit(random);
         const Ellipse e{a, b, angle};
         Pair pair(SideFor(e));
         Outcome outcome;
@@ -231,8 +232,10 @@ TEST(FilledEllipse, TracingAgainWhenThePointsRunOutDrawsTheSame) {
         const EllipseGeometry g = ComputeEllipseGeometry(e.a, e.b, e.angle);
         RowTableFillOutline keptWriter{kept.Rows(), C, C, 7, 248};
         RowTableFillOutline retracedWriter{retraced.Rows(), C, C, 7, 248};
-        ASSERT_TRUE(fill_outline::FillAndOutline(g, keptEdges.data(), keptWriter));
-        ASSERT_TRUE(fill_outline::FillAndOutline<16>(g, retracedEdges.data(), retracedWriter));
+        EdgeTable keptTable(keptEdges.data(), -g.h, g.h);
+        EdgeTable retracedTable(retracedEdges.data(), -g.h, g.h);
+        ASSERT_TRUE(fill_outline::FillAndOutline(g, keptTable, keptWriter));
+        ASSERT_TRUE(fill_outline::FillAndOutline<16>(g, retracedTable, retracedWriter));
         ASSERT_EQ(kept.Pixels(), retraced.Pixels()) << "a=" << e.a << " b=" << e.b;
         ASSERT_EQ(keptEdges, retracedEdges);
     }

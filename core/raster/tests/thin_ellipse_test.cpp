@@ -2,16 +2,17 @@
 // properties that callers rely on, checked against the true curve rather than against output
 // taken from the code.
 #include "ellipse_properties.h"
+#include "raster/edge_table.h"
 #include "raster/ellipse_setup.h"
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
-#include "raster/span_fill.h"
 #include "raster/thin_ellipse.h"
 #include "trace_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -194,7 +195,7 @@ std::int32_t DrawByRows(RowTable rows, double a, double b, double angle, std::in
                         std::int32_t cy, std::int32_t colour, EllipseMode mode,
                         std::int32_t* edges) {
     const EllipseGeometry g = ComputeEllipseGeometry(a, b, angle);
-    const PlotContext c{rows, cx, cy, static_cast<std::uint8_t>(colour), edges, g.h};
+    const PlotContext c{rows, cx, cy, static_cast<std::uint8_t>(colour)};
     if (mode == emSet) {
         SetPixelPair plot{c};
         thin_ellipse::DrawThinEllipse(g, plot);
@@ -202,13 +203,15 @@ std::int32_t DrawByRows(RowTable rows, double a, double b, double angle, std::in
         XorPixelPair plot{c};
         thin_ellipse::DrawThinEllipse(g, plot);
     } else {
-        RecordEdge plot{c};
+        EdgeTable table(edges, -g.h, g.h);
+        auto plot = table.Record<false>();
         thin_ellipse::DrawThinEllipse(g, plot);
         if (mode == emFill)
-            ForEachSpan(edges, g.h, [&](std::int32_t i, std::int32_t left, std::int32_t right) {
-                std::memset(rows[cy + g.h - i] + cx + left, c.colour,
+            table.ForEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
+                std::memset(rows[cy + y] + cx + left, c.colour,
                             static_cast<std::size_t>(right - left) + 1);
             });
+        for (std::int32_t k = 0; k <= 2 * g.h; ++k) edges[k] = std::max(edges[k], NoEdge);
     }
     return EllipseDrawn;
 }
