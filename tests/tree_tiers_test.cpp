@@ -32,7 +32,9 @@ std::string Lines(const Faults& faults) {
 TEST(TreeTiers, TheSourcesAreReadAndResolved) {
     const SourceTree& tree = Tree();
     ASSERT_TRUE(tree.contains("core/library/src/draw.cpp")) << "sources not found";
-    EXPECT_TRUE(tree.at("core/library/src/draw.cpp").includes.contains("core/raster/raster.h"));
+    ASSERT_TRUE(tree.contains("core/library/src/placement.h"));
+    EXPECT_TRUE(tree.at("core/library/src/placement.h")
+                    .includes.contains("core/raster/ellipse_setup.h"));
     EXPECT_TRUE(
         tree.at("core/library/src/draw.cpp").includes.contains("core/library/src/checks.h"));
     ASSERT_TRUE(tree.contains("tools/list/list_drawing.h"));
