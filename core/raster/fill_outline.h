@@ -56,9 +56,9 @@ struct KeepPoints {
 
 // Fills and outlines the ellipse of g through writer, recording the rows' right edges into
 // edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow(g.h); else the
-// recording writes outside its entries) and have recorded nothing. Returns false, having filled nothing and outlined only what was traced, when
-// the trace lost the curve (see DrawEllipse): then too the writes are those of emFill and then
-// emSet.
+// recording writes outside its entries) and have recorded nothing. Returns false, having filled
+// nothing and outlined only what was traced, when the trace lost the curve (see DrawEllipse): then
+// too the writes are those of emFill and then emSet.
 //
 // The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
 // the loop short. An ellipse with more points than are kept records its edges in the loop and
