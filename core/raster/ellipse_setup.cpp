@@ -6,7 +6,6 @@
 #include <cfenv>
 #include <climits>
 #include <cmath>
-#include <numbers>
 #include <tuple>
 #include <utility>
 
@@ -14,7 +13,7 @@ namespace {
 
 using ld = long double;
 
-constexpr double Pi = std::numbers::pi;
+constexpr double Pi = 0x1.921fb54442d18p+1; // the double nearest pi
 
 // Beyond this many half turns the normalisation would spin for long and its repeated
 // subtractions would carry no meaningful rounding anyway.

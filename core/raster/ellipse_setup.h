@@ -11,7 +11,10 @@
 struct EllipsePoint {
     std::int32_t x;
     std::int32_t y;
-    friend bool operator==(const EllipsePoint&, const EllipsePoint&) = default;
+    friend bool operator==(const EllipsePoint& p, const EllipsePoint& q) {
+        return p.x == q.x && p.y == q.y;
+    }
+    friend bool operator!=(const EllipsePoint& p, const EllipsePoint& q) { return !(p == q); }
 };
 
 struct EllipseGeometry {

@@ -6,10 +6,17 @@
 #include "ellipse_setup.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+// A branch hint that C++17 compilers take as well as C++20's [[unlikely]].
+#if defined(__GNUC__)
+#define OVANTRA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#define OVANTRA_UNLIKELY(condition) (condition)
+#endif
 
 namespace ellipse_trace {
 
@@ -130,6 +137,18 @@ inline constexpr std::int64_t ShadowStartError = 2048;
 // boxes too large for the bound to be of use, and by tests that check the shadow against it.
 inline constexpr std::int64_t AlwaysTie = std::int64_t{1} << 62;
 
+// The bits of a double and back, as std::bit_cast would give them (the core keeps to C++17).
+inline std::uint64_t BitsOf(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+inline double DoubleOfBits(std::uint64_t bits) {
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 // Mag: all values are first or second differences of Q, or Q itself, at points within the box
 // widened by two pixels, so T = (|A| + |B| + |C|) (w + h + 6)^2 + |F| bounds their terms and
 // 8 T bounds them with a wide margin. The set-up keeps the key points within int32, so A, |B|,
@@ -140,10 +159,10 @@ inline Shadow MakeShadow(const EllipseGeometry& g) {
         (std::fabs(g.A) + std::fabs(g.B) + std::fabs(g.C)) * (reach * reach) + std::fabs(g.F);
     // 8 T < 2^e, e taken from the exponent bits; a vanishing T gives every step to the x87
     // values anyway.
-    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(8 * T) >> 52) & 0x7FF);
+    const int biased = static_cast<int>((BitsOf(8 * T) >> 52) & 0x7FF);
     const int e = std::max(biased - 1022, -900);
     Shadow sh{};
-    sh.scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + 60 - e) << 52);
+    sh.scale = DoubleOfBits(static_cast<std::uint64_t>(1023 + 60 - e) << 52);
     // Steps since the start of an arc: the major coordinate walks one way through the box.
     const std::int64_t n = 2 * std::int64_t{std::max(g.w, g.h)} + 2;
     sh.tie =
@@ -252,8 +271,8 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
     bool finished = true;
     for (; n > 0; --n) {
         plot(x, y);
-        std::int64_t inside = D >> 63;                                     // all ones when D < 0
-        if (static_cast<std::uint64_t>(D) + tie <= 2 * tie) [[unlikely]] { // |D| <= tie
+        std::int64_t inside = D >> 63; // all ones when D < 0
+        if (OVANTRA_UNLIKELY(static_cast<std::uint64_t>(D) + tie <= 2 * tie)) { // |D| <= tie
             st.steps = stepsEnd - n;
             inside = -static_cast<std::int64_t>(DecideExactly<K>(st));
             D = st.D, U = st.U, V = st.V;

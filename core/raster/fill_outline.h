@@ -24,15 +24,17 @@
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
+// A writer is copyable, with Span(y, left, right) and Plot(x, y) callable on a const writer.
+template <class W, class = void> struct IsFillOutlineWriter : std::false_type {};
 template <class W>
-concept FillOutlineWriter = std::copy_constructible<W> && requires(const W& w, std::int32_t v) {
-    w.Span(v, v, v);
-    w.Plot(v, v);
-};
+struct IsFillOutlineWriter<W, std::void_t<decltype(std::declval<const W&>().Span(0, 0, 0)),
+                                          decltype(std::declval<const W&>().Plot(0, 0))>>
+    : std::is_copy_constructible<W> {};
 
 namespace fill_outline {
 
@@ -63,8 +65,9 @@ struct KeepPoints {
 // The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
 // the loop short. An ellipse with more points than are kept records its edges in the loop and
 // is traced again for the outline, which plots the same points.
-template <std::size_t Capacity = KeptPoints, FillOutlineWriter Writer>
+template <std::size_t Capacity = KeptPoints, class Writer>
 bool FillAndOutline(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
+    static_assert(IsFillOutlineWriter<Writer>::value, "a writer needs Span and Plot");
     // Copies in registers: a pixel store may alias anything, so a writer reached through a
     // reference would be read again after every pixel.
     const Writer w = writer;

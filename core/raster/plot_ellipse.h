@@ -50,9 +50,10 @@ inline void RecordEdges(double a, double b, const EllipseGeometry& g, EdgeTable&
 // The fill and then the outline through a writer of fill_outline.h, with edges holding the right
 // edges of the rows afterwards. edges must hold every row of the ellipse, else the recording
 // writes outside its entries, and have recorded nothing, else the rows keep the larger of both.
-template <FillOutlineWriter Writer>
+template <class Writer>
 void FillAndOutlineEllipse(double a, double b, const EllipseGeometry& g, EdgeTable& edges,
                            const Writer& writer) {
+    static_assert(IsFillOutlineWriter<Writer>::value, "a writer needs Span and Plot");
     if (thin_ellipse::TraceLosesTip(a, b, g)) {
         thin_ellipse::FillAndOutlineByRows(g, edges, writer);
     } else if (!fill_outline::FillAndOutline(g, edges, writer)) {

@@ -80,4 +80,3 @@ EllipseOptions ParseEllipseOptions(std::span<const std::string> args) {
     Require(seen, "--angle");
     return o;
 }
-

@@ -1,5 +1,5 @@
-#include "demo_commands.h"
 #include "cli/commands.h"
+#include "demo_commands.h"
 #include "image_io/file_output.h"
 #include "image_io/image_format.h"
 

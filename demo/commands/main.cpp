@@ -1,5 +1,5 @@
-#include "demo_commands.h"
 #include "cli/commands.h"
+#include "demo_commands.h"
 
 #include <csignal>
 #include <cstdio>

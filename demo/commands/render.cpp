@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view PressesUsage = R"(  ovantra-render presses N --out IMAGE [--stats]
 )";
 
-constexpr std::string_view PressesHelp = R"(presses: sets up the demo's palette from the fixed-seed generator, runs N presses of the
+constexpr std::string_view PressesHelp =
+    R"(presses: sets up the demo's palette from the fixed-seed generator, runs N presses of the
 demo's Test button on its 400 x 400 bitmap and writes the bitmap as it stands after the last
 press, with that palette.
   N               number of presses, 1 ... 100000
@@ -24,11 +25,13 @@ press, with that palette.
                   distinct palette indices other than 0
 )";
 
-constexpr std::string_view EllipseUsage = R"(  ovantra-render ellipse --a A --b B --angle RADIANS [--mode set|xor|edges|fill]
+constexpr std::string_view EllipseUsage =
+    R"(  ovantra-render ellipse --a A --b B --angle RADIANS [--mode set|xor|edges|fill]
                  [--colour C] [--size W H] [--centre X Y] [--out IMAGE] [--edges]
 )";
 
-constexpr std::string_view EllipseHelp = R"(ellipse: draws one ellipse into a zeroed bitmap and prints "result=R h=H pixels=P": the
+constexpr std::string_view EllipseHelp =
+    R"(ellipse: draws one ellipse into a zeroed bitmap and prints "result=R h=H pixels=P": the
 rasterizer's result, the ellipse's half-height and the pixels not 0.
   --a A, --b B    semi-axes, 0 ... 16384; b must not exceed a
   --angle RADIANS rotation of the major axis, counter-clockwise, -1000 ... 1000

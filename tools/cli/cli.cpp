@@ -16,7 +16,8 @@
 namespace {
 
 // The part of --help after the commands' own.
-constexpr std::string_view CommonHelp = R"(Images: IMAGE ending in .png (8-bit indexed PNG) or .bmp (8-bit BMP), in any case; "-" is
+constexpr std::string_view CommonHelp =
+    R"(Images: IMAGE ending in .png (8-bit indexed PNG) or .bmp (8-bit BMP), in any case; "-" is
 standard output (PNG for draw, otherwise BMP). A regular file is written beside itself and
 then renamed into place, keeping its permission bits; a symbolic link is followed and its
 target replaced; a device or FIFO is written in place; a directory is refused.

@@ -1,11 +1,11 @@
 #include "commands.h"
-#include "list/ellipse_list_reader.h"
 #include "image_io/file_output.h"
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
-#include "input/input_error.h"
-#include "list/list_drawing.h"
 #include "image_io/palette_file.h"
+#include "input/input_error.h"
+#include "list/ellipse_list_reader.h"
+#include "list/list_drawing.h"
 #include "progress.h"
 
 #include <cerrno>
@@ -90,11 +90,13 @@ int RunDraw(const DrawOptions& o, const RenderStreams& io) {
 
 namespace {
 
-constexpr std::string_view DrawUsage = R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
+constexpr std::string_view DrawUsage =
+    R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
                  [--palette FILE] [--background C] [--degrees] [--quiet]
 )";
 
-constexpr std::string_view DrawHelp = R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
+constexpr std::string_view DrawHelp =
+    R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
   --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of index
                   --background C (0 ... 255, default 0)
   --onto IMAGE    start from this image (8-bit indexed or greyscale PNG, or 8-bit BMP),

@@ -36,8 +36,7 @@ std::string ParsePath(std::string_view option, std::string_view text);
 
 // An output image: the extension chooses the format (.png or .bmp, any case). Standard output
 // ("-"), devices and FIFOs take unnamedFormat; any other name is a UsageError.
-OutputTarget ParseOutput(std::string_view option, std::string_view text,
-                         ImageFormat unnamedFormat);
+OutputTarget ParseOutput(std::string_view option, std::string_view text, ImageFormat unnamedFormat);
 
 struct BitmapSize {
     std::int32_t width;

@@ -1,11 +1,15 @@
 #include "placement.h"
 
-#include <numbers>
-
 namespace ovantra::detail {
 
+namespace {
+
+constexpr double HalfPi = 0x1.921fb54442d18p+0; // the double nearest pi / 2
+
+} // namespace
+
 Oriented Orient(const Ellipse& e) {
-    if (e.b > e.a) return {e.cx, e.cy, e.b, e.a, e.angle + std::numbers::pi / 2};
+    if (e.b > e.a) return {e.cx, e.cy, e.b, e.a, e.angle + HalfPi};
     return {e.cx, e.cy, e.a, e.b, e.angle};
 }
 

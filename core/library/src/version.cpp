@@ -2,6 +2,8 @@
 
 namespace ovantra {
 
-const char* Version() noexcept { return OVANTRA_VERSION_STRING; }
+const char* Version() noexcept {
+    return OVANTRA_VERSION_STRING;
+}
 
 } // namespace ovantra

@@ -26,7 +26,10 @@ const std::vector<NamedDraw>& Functions() {
         {"Outline", [](auto image, const auto& e) { ovantra::Outline(image, e, 1); }},
         {"OutlineXor", [](auto image, const auto& e) { ovantra::OutlineXor(image, e, 1); }},
         {"FillOutlined", [](auto image, const auto& e) { ovantra::FillOutlined(image, e, 1, 2); }},
-        {"Draw", [](auto image, const auto& e) { ovantra::Draw(image, e, {3, std::nullopt, 4}); }},
+        {"Draw",
+         [](auto image, const auto& e) {
+             ovantra::Draw(image, e, {3, std::nullopt, 4});
+         }},
     };
     return functions;
 }
@@ -42,8 +45,7 @@ std::vector<Written> DrawIn(const NamedDraw& f, const ovantra::Ellipse& e, ovant
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 0);
     // The window's origin becomes the image's: the centre moves with it.
     const ovantra::Ellipse shifted{static_cast<std::int32_t>(e.cx - window.x0),
-                                   static_cast<std::int32_t>(e.cy - window.y0), e.a, e.b,
-                                   e.angle};
+                                   static_cast<std::int32_t>(e.cy - window.y0), e.a, e.b, e.angle};
     f.draw({pixels.data(), width, height, width}, shifted);
     std::vector<Written> written;
     for (std::int32_t y = 0; y < height; ++y)
@@ -85,10 +87,14 @@ void CheckBounds(const Case& c) {
             if (std::string(f.name) == "OutlineXor") continue;
             const bool reached = std::any_of(written.begin(), written.end(), [&](auto w) {
                 switch (side) {
-                case 0: return w.y <= box.y0 + Slack;
-                case 1: return w.y >= box.y1 - Slack;
-                case 2: return w.x <= box.x0 + Slack;
-                default: return w.x >= box.x1 - Slack;
+                case 0:
+                    return w.y <= box.y0 + Slack;
+                case 1:
+                    return w.y >= box.y1 - Slack;
+                case 2:
+                    return w.x <= box.x0 + Slack;
+                default:
+                    return w.x >= box.x1 - Slack;
                 }
             });
             EXPECT_TRUE(reached) << "side " << side << " of the box is not reached";
