@@ -7,6 +7,10 @@ The extension is compiled through the project's CMake files (the library with it
 then the pybind11 module on top), so it draws the same pixels as the library and the command
 line. Needs cmake, a C++20 compiler, python3-dev, pybind11-dev and python3-numpy; nothing is
 downloaded. CMAKE_BUILD_PARALLEL_LEVEL sets the number of compile jobs (default 2).
+
+The source distribution (python3 setup.py sdist; MANIFEST.in) holds what this build reads and
+nothing else: the top CMakeLists.txt, cmake/, core/ and tools/ (list, input, python), configured
+with the command line, the demo, the benchmarks, the fuzz targets and the tests turned off.
 """
 
 from __future__ import annotations
@@ -25,7 +29,7 @@ ROOT = Path(__file__).resolve().parent
 
 def project_version() -> str:
     text = (ROOT / "CMakeLists.txt").read_text()
-    match = re.search(r"project\(Ovantra VERSION ([0-9.]+)", text)
+    match = re.search(r"project\(\s*Ovantra\s+VERSION\s+([0-9.]+)", text)
     if match is None:
         raise RuntimeError("no project version in CMakeLists.txt")
     return match.group(1)
@@ -47,9 +51,13 @@ class BuildThroughCMake(build_ext):
             "-DCMAKE_BUILD_TYPE=Release",
             "-DCMAKE_CXX_FLAGS_RELEASE=-O2",
             "-DCMAKE_POSITION_INDEPENDENT_CODE=ON",
+            # The module alone: the other parts' folders are not read, and are not in the sdist.
             "-DOVANTRA_PYTHON=ON",
+            "-DOVANTRA_CLI=OFF",
             "-DOVANTRA_WINDOW=OFF",
             "-DOVANTRA_BENCH=OFF",
+            "-DOVANTRA_FUZZ=OFF",
+            "-DOVANTRA_TESTS=OFF",
             "-DBUILD_TESTING=OFF",
             f"-DPython_EXECUTABLE={sys.executable}",
             f"-DOVANTRA_PYTHON_OUTPUT_DIR={output}",
@@ -65,7 +73,18 @@ setup(
     name="ovantra",
     version=project_version(),
     description="Exact rotated ellipses drawn in place on 8-bit numpy images",
-    package_dir={"": "python"},
+    long_description=(ROOT / "README.md").read_text(encoding="utf-8"),
+    long_description_content_type="text/markdown",
+    license="MIT",
+    license_files=["LICENSE"],
+    classifiers=[
+        "License :: OSI Approved :: MIT License",
+        "Programming Language :: C++",
+        "Programming Language :: Python :: 3",
+        "Operating System :: POSIX :: Linux",
+        "Topic :: Multimedia :: Graphics",
+    ],
+    package_dir={"": "tools/python"},
     packages=["ovantra"],
     package_data={"ovantra": ["py.typed", "_ovantra.pyi"]},
     ext_modules=[CMakeExtension("ovantra._ovantra")],

@@ -3,7 +3,7 @@
 //
 // The list: 1,000,000 ellipses of the demo's sizes (a 40 ... 89, b 3 ... a - 3), at any angle,
 // each filled and outlined, with centres all over a 4096 x 4096 image (some across its edges).
-#include "render/cli.h"
+#include "commands/demo_commands.h"
 
 #include <ovantra/ovantra.h>
 

@@ -2,8 +2,8 @@
 // that every benchmark times the same work and no benchmark times the generator.
 #pragma once
 
-#include "app/core/press.h"
-#include "app/core/random.h"
+#include "press/press.h"
+#include "press/random.h"
 
 #include <cstddef>
 #include <span>

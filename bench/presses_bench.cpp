@@ -5,7 +5,6 @@
 #include "bench/press_fixture.h"
 #include "raster/ellipse_setup.h"
 #include "raster/row_bitmap.h"
-#include "raster/span_fill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,12 +73,19 @@ PressSpans ComputePressSpans(RowBitmap& bitmap) {
             std::fill_n(edges, PressSide, NoEdge);
             DrawEllipse(bitmap.Rows(), e.a, e.b, e.angle, e.cx, e.cy, e.colour, emEdges, edges);
             const std::int32_t h = ComputeEllipseGeometry(e.a, e.b, e.angle).h;
-            ForEachSpan(edges, h, [&](std::int32_t i, std::int32_t left, std::int32_t right) {
-                const std::uint8_t* start = bitmap.Rows()[e.cy + h - i] + e.cx + left;
-                result.spans.push_back({static_cast<std::uint32_t>(start - block),
-                                        static_cast<std::uint16_t>(std::max(right - left, 0) + 1),
-                                        static_cast<std::uint8_t>(e.colour)});
-            });
+            // The rows that emFill sets from this table: row h - i from the mirror of entry
+            // 2h - i to entry i, leaving out a row whose mirror has no edge and ending at the
+            // first row without one of its own.
+            for (std::int32_t i = 0; i <= 2 * h; ++i) {
+                const std::int32_t mirrored = edges[2 * h - i], right = edges[i];
+                if (mirrored == NoEdge) continue;
+                if (right == NoEdge) break;
+                const std::uint8_t* start = bitmap.Rows()[e.cy + h - i] + e.cx - mirrored;
+                result.spans.push_back(
+                    {static_cast<std::uint32_t>(start - block),
+                     static_cast<std::uint16_t>(std::max(right + mirrored, 0) + 1),
+                     static_cast<std::uint8_t>(e.colour)});
+            }
         }
     }
     result.pressStart.push_back(result.spans.size());

@@ -11,8 +11,9 @@
 #include "outline_shape.h"
 #include "raster/ellipse_setup.h"
 #include "raster/raster.h"
-#include "raster/tests/ellipse_properties.h"
 #include "raster/thin_ellipse.h"
+#include "testing/shapes/pixel_set.h"
+#include "testing/shapes/true_ellipse.h"
 
 #include <cfenv>
 #include <cinttypes>
@@ -242,10 +243,11 @@ void CheckRowPath(const FuzzInput& in, const EllipseExtent& box) {
     const std::uint8_t colour = static_cast<std::uint8_t>(in.colour);
     FuzzCanvas outline(box, static_cast<std::uint8_t>(~colour));
     if (Draw(outline, in, emSet, nullptr).result != EllipseDrawn) Fail("emSet failed");
-    const std::vector<OutlinePixel> pixels = ChangedPixels(outline);
+    const std::vector<shape_checks::Pixel> pixels = ChangedPixels(outline);
     if (pixels.empty()) Fail("the outline drawn by rows is empty");
-    if (!EightConnected(pixels)) Fail("the outline drawn by rows is not 8-connected");
-    const ellipse_properties::TrueEllipse curve(in.a, in.b, in.angle);
+    if (!shape_checks::EightConnected(pixels)) Fail("the outline drawn by rows is not 8-connected");
+    // The angle as DrawEllipse reduces it, and b as its length: DrawEllipse uses it squared.
+    const shape_checks::TrueEllipse curve(in.a, in.b, NormaliseAngle(in.angle));
     for (const auto& [x, y] : pixels) {
         const long double d = curve.Distance(x, y);
         if (d > 1 + 1e-9L)

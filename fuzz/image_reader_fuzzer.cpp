@@ -2,8 +2,8 @@
 // within the size limit, with as many pixels as it declares, or are refused with a one-line
 // ImageReadError naming the file. Nothing else may come out: no crash, no other exception, and
 // (with -malloc_limit_mb just above the largest image) no allocation beyond the declared size.
-#include "render/image_limits.h"
-#include "render/image_reader.h"
+#include "image_io/image_limits.h"
+#include "image_io/image_reader.h"
 
 #include <cstdint>
 #include <cstdio>

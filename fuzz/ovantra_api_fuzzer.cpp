@@ -2,13 +2,18 @@
 // ovantra::Error is thrown, and only before anything is written; no byte outside the image
 // changes (the buffer has exactly the image's bytes, so AddressSanitizer sees any access
 // beyond it, and the padding between rows holds a marker); the caller's floating-point
-// environment comes back unchanged; and what is drawn keeps the invariants of its call.
+// environment comes back unchanged; and what is drawn keeps the invariants of its call. An
+// outline or fill that lies wholly inside the image also has the shape of its ellipse.
 #include "api_fuzz_input.h"
+#include "testing/shapes/pixel_set.h"
+#include "testing/shapes/row_fit.h"
+#include "testing/shapes/true_ellipse.h"
 
 #include <ovantra/ovantra.h>
 
 #include <cfenv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -167,6 +172,67 @@ void CheckDrawn(const ApiFuzzInput& in, Image& image, const std::vector<std::uin
     }
 }
 
+// The shape checks of the library's tests (core/library/tests/shape_test.cpp) on an outline or
+// fill wholly inside the image, drawn again on a blank image where every drawn pixel shows: the
+// outline one 8-connected set and the fill one run a row, no deeper than a pixel short of the
+// curve; and unless the ellipse is thin (s^2 < l / 4), where a sharp tip may reach further,
+// nothing drawn more than a pixel beyond it. Angles beyond a thousand radians are left out:
+// there the library's reduction by the double nearest pi moves the curve measurably.
+void CheckShape(const ApiFuzzInput& in) {
+    if ((in.call != ApiCall::Outline && in.call != ApiCall::Fill) || !(std::fabs(in.angle) <= 1000))
+        return;
+    const ovantra::Ellipse e{in.cx, in.cy, in.a, in.b, in.angle};
+    const ovantra::Box box = ovantra::Bounds(e);
+    if (box.x0 < 0 || box.y0 < 0 || box.x1 >= in.width || box.y1 >= in.height) return;
+    std::vector<std::uint8_t> blank(static_cast<std::size_t>(in.width) * in.height, 0);
+    const ovantra::ImageRef image{blank.data(), in.width, in.height, in.width};
+    if (in.call == ApiCall::Outline)
+        ovantra::Outline(image, e, 1);
+    else
+        ovantra::Fill(image, e, 1);
+
+    // Pixels in the ellipse's frame, x right and y up from the centre, row-major.
+    std::vector<shape_checks::Pixel> pixels;
+    for (std::int32_t py = in.height - 1; py >= 0; --py)
+        for (std::int32_t px = 0; px < in.width; ++px)
+            if (blank[static_cast<std::size_t>(py) * in.width + px] != 0)
+                pixels.push_back({px - in.cx, in.cy - py});
+    const shape_checks::TrueEllipse curve(in.a, in.b, in.angle);
+    const double s = std::min(in.a, in.b), l = std::max(in.a, in.b);
+    const bool thin = s * s < l / 4;
+    constexpr long double Reach = 1 + 1e-9L;
+
+    if (in.call == ApiCall::Outline) {
+        if (pixels.empty() && l >= 1) Fail("the outline is empty");
+        if (!shape_checks::EightConnected(pixels)) Fail("the outline is not 8-connected");
+        for (const auto& [x, y] : pixels)
+            if (!thin && curve.Distance(x, y) > Reach)
+                Fail("outline pixel (%d, %d) lies %.6f from the curve", x, y,
+                     static_cast<double>(curve.Distance(x, y)));
+        return;
+    }
+    // The rows of the box, bottom to top, each as its runs.
+    const std::int32_t bottom = in.cy - static_cast<std::int32_t>(box.y1);
+    std::vector<std::vector<shape_checks::Run>> rows(static_cast<std::size_t>(box.y1 - box.y0) + 1);
+    for (const auto& [x, y] : pixels) {
+        auto& runs = rows[static_cast<std::size_t>(y - bottom)];
+        if (!runs.empty() && runs.back().last == x - 1)
+            runs.back().last = x;
+        else
+            runs.push_back({x, x});
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t y = bottom + static_cast<std::int32_t>(i);
+        if (rows[i].size() > 1) Fail("fill row %d is split", y);
+        const shape_checks::RowFit fit = shape_checks::FitRow(curve, y, rows[i]);
+        if (fit.missed > Reach)
+            Fail("fill row %d leaves a pixel %.6f inside the curve", y,
+                 static_cast<double>(fit.missed));
+        if (!thin && fit.outside > Reach)
+            Fail("fill row %d reaches %.6f beyond the curve", y, static_cast<double>(fit.outside));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -208,6 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         if (in.call != ApiCall::FillSpans && !image.Valid()) Fail("an invalid image was drawn on");
         CheckDrawn(in, image, before, spans);
+        CheckShape(in);
     }
     current = nullptr;
     return 0;

@@ -10,7 +10,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 build=$root/build/fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOVANTRA_FUZZ=ON \
-  -DOVANTRA_WINDOW=OFF -DOVANTRA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DOVANTRA_WINDOW=OFF -DOVANTRA_BENCH=OFF -DBUILD_TESTING=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 targets=(draw_ellipse_fuzzer ovantra_api_fuzzer image_reader_fuzzer)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 work=$(mktemp -d)

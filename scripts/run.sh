@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake --preset default -S "$root" >/dev/null
 cmake --build "$root/build/default" -j"$(nproc)" --target ovantra ovantra-render >/dev/null
-exec "$root/app/window/run.sh" "$root/build/default"
+exec "$root/demo/window/run.sh" "$root/build/default"

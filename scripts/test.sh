@@ -7,4 +7,4 @@ jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --preset default -j"$jobs"
-scripts/test-python.sh build/default/render/ovantra-render
+scripts/test-python.sh build/default/demo/commands/ovantra-render

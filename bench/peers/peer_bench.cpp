@@ -12,7 +12,7 @@
 // axes, rounds the angle to whole degrees, and draws a polygon through points of the ellipse a
 // few degrees apart rather than tracing the curve itself. The press's axes and angles
 // are whole numbers, so nothing is rounded away there.
-#include "app/core/press.h"
+#include "press/press.h"
 #include "bench/press_fixture.h"
 #include "raster/row_bitmap.h"
 

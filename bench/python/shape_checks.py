@@ -12,6 +12,14 @@ An ellipse passes ("is sound") when
 Drawings are boolean canvases indexed [y, x], row 0 at the top, that hold the whole ellipse;
 the ellipse is centred on pixel (cx, cy), with semi-axes a, b and its a-axis turned by angle
 radians counter-clockwise as seen.
+
+The reference for these checks is the C++ test support in testing/shapes (true_ellipse.h,
+pixel_set.h, row_fit.h), which the raster's and the library's tests and the fuzz targets share.
+This module checks the same properties on numpy canvases, so that it can judge what the Python
+module and other libraries draw, which the C++ checks cannot reach without a test-only binding
+in the shipped module. Its distance is computed another way (a bisection on the normal's
+parameter over whole arrays), which makes it a second opinion on the C++ oracle as well. A
+change to a property belongs in both.
 """
 
 from __future__ import annotations

@@ -1,0 +1,9 @@
+#include <ovantra/ovantra.h>
+
+namespace ovantra {
+
+const char* Version() noexcept {
+    return OVANTRA_VERSION_STRING;
+}
+
+} // namespace ovantra

@@ -1,0 +1,96 @@
+// A filled ellipse with its outline from one set-up and one trace: the pixels, and their order,
+// of a fill (DrawEllipse in emFill) followed by an outline (emSet) of the same ellipse. Where it
+// sits in the pipeline: docs/design.md.
+//
+// Pixel writers. The core hands every write to a writer. Coordinates are relative to the ellipse's
+// centre, x to the right and y upward (towards higher row-table entries). A writer w is an object
+// with
+//
+//   w.Span(y, left, right)  sets row y from column left to column right inclusive to the fill
+//                           colour; the core passes left <= right;
+//   w.Plot(x, y)            sets (x, y) and then its mirror (-x, -y) to the outline colour;
+//
+// both const, all arguments std::int32_t, results ignored. The core works with copies of the
+// writer, so that its fields stay in registers between pixels: a writer is a small value, and
+// whatever it must leave behind it reaches through a pointer. The core calls Span once for every
+// filled row, top row first, and then Plot for every traced point, in trace order: exactly the
+// writes of the fill and then of the outline. Every coordinate lies within the box that
+// MeasureEllipse gives (|x| <= halfWidth, |y| <= halfHeight); a writer that may be handed a box
+// larger than its pixels does its own clipping. The core never reads pixels, so a writer may also
+// just record.
+#pragma once
+
+#include "edge_table.h"
+#include "ellipse_setup.h"
+#include "ellipse_trace.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+// A writer is copyable, with Span(y, left, right) and Plot(x, y) callable on a const writer.
+template <class W, class = void> struct IsFillOutlineWriter : std::false_type {};
+template <class W>
+struct IsFillOutlineWriter<W, std::void_t<decltype(std::declval<const W&>().Span(0, 0, 0)),
+                                          decltype(std::declval<const W&>().Plot(0, 0))>>
+    : std::is_copy_constructible<W> {};
+
+namespace fill_outline {
+
+// Traced points kept for the outline: up to 2048 (16 KB on the stack), enough for ellipses with
+// w + h up to 509. Larger ones are traced a second time for the outline.
+inline constexpr std::size_t KeptPoints = 2048;
+
+// At most this many points are plotted: every arc walks its major coordinate one way through
+// the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and
+// the closing plots add at most five.
+inline std::size_t MostPlots(const EllipseGeometry& g) {
+    return 4 * (static_cast<std::size_t>(g.w) + static_cast<std::size_t>(g.h)) + 9;
+}
+
+// Keeps every traced point. The cursor travels with the copy that the step loop runs, so a
+// point costs one store.
+struct KeepPoints {
+    EllipsePoint* next;
+    void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
+};
+
+// Fills and outlines the ellipse of g through writer, recording the rows' right edges into
+// edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow(g.h); else the
+// recording writes outside its entries) and have recorded nothing. Returns false, having filled
+// nothing and outlined only what was traced, when the trace lost the curve (see DrawEllipse): then
+// too the writes are those of emFill and then emSet.
+//
+// The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
+// the loop short. An ellipse with more points than are kept records its edges in the loop and
+// is traced again for the outline, which plots the same points.
+template <std::size_t Capacity = KeptPoints, class Writer>
+bool FillAndOutline(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
+    static_assert(IsFillOutlineWriter<Writer>::value, "a writer needs Span and Plot");
+    // Copies in registers: a pixel store may alias anything, so a writer reached through a
+    // reference would be read again after every pixel.
+    const Writer w = writer;
+    auto fill = [w, &edges] {
+        edges.ForEachSpan(
+            [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
+    };
+    if (MostPlots(g) <= Capacity) {
+        EllipsePoint kept[Capacity];
+        KeepPoints keep{kept};
+        const bool complete = ellipse_trace::TraceEllipse(g, keep);
+        auto record = edges.Record<false>();
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
+        if (complete) fill();
+        for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
+        return complete;
+    }
+    auto record = edges.Record<false>();
+    const bool complete = ellipse_trace::TraceEllipse(g, record);
+    if (complete) fill();
+    auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
+    ellipse_trace::TraceEllipse(g, outline);
+    return complete;
+}
+
+} // namespace fill_outline

@@ -1,0 +1,54 @@
+#include "cli/commands.h"
+#include "demo_commands.h"
+#include "image_io/file_output.h"
+#include "image_io/image_format.h"
+
+#include "press/press.h"
+#include "press/random.h"
+#include "raster/row_bitmap.h"
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+
+namespace {
+
+struct PixelStats {
+    std::int64_t pixels = 0;  // not index 0
+    std::int32_t colours = 0; // distinct indices other than 0
+};
+
+PixelStats CountPixels(const RowBitmap& bitmap) {
+    std::array<bool, 256> used{};
+    PixelStats s;
+    for (const std::uint8_t p : bitmap.Pixels()) {
+        if (p == 0) continue;
+        ++s.pixels;
+        used[p] = true;
+    }
+    for (std::size_t i = 1; i < used.size(); ++i) s.colours += used[i] ? 1 : 0;
+    return s;
+}
+
+} // namespace
+
+int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& err) {
+    // Every run starts where the program starts: palette first, then the presses.
+    ResetRandom();
+    std::uint8_t palData[PaletteSize];
+    SetupPalette(palData);
+
+    RowBitmap bitmap(PressSide, PressSide);
+    for (std::int32_t press = 1; press <= options.count; ++press) {
+        RunPress(bitmap.Rows(),
+                 [&] { err << ProgramName << ": press " << press << ": Geometry error!\n"; });
+        if (options.stats) {
+            const PixelStats s = CountPixels(bitmap);
+            out << "press " << press << ": pixels=" << s.pixels << " colours=" << s.colours << '\n';
+        }
+    }
+
+    const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};
+    WriteOutput(options.out.path, EncodeImage(options.out.format, image, palData), out);
+    return ExitOk;
+}

@@ -1,0 +1,88 @@
+#include "options.h"
+
+#include "image_io/file_output.h"
+#include "image_io/image_limits.h"
+
+#include <filesystem>
+#include <string_view>
+
+[[noreturn]] void UnknownOption(std::string_view command, std::string_view option) {
+    throw UsageError(std::string(option) + ": unknown option for " + Quote(command));
+}
+
+void Require(const SeenOptions& seen, std::string_view option) {
+    if (!seen.Has(option)) throw UsageError(std::string(option) + ": required");
+}
+
+std::string ParsePath(std::string_view option, std::string_view text) {
+    if (text.empty()) throw UsageError(std::string(option) + ": empty file name");
+    return std::string(text);
+}
+
+namespace {
+
+// Something that exists and is no regular file: a device, a FIFO (or a directory, which the
+// write refuses). Such names seldom carry an extension.
+bool ExistsAndIsNoFile(const std::string& path) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+} // namespace
+
+OutputTarget ParseOutput(std::string_view option, std::string_view text,
+                         ImageFormat unnamedFormat) {
+    OutputTarget target{ParsePath(option, text), unnamedFormat};
+    if (target.path == StandardOutputName) return target;
+    if (const auto format = FormatOfName(target.path)) {
+        target.format = *format;
+        return target;
+    }
+    if (ExistsAndIsNoFile(target.path)) return target;
+    throw UsageError(std::string(option) + ": " + Quote(text) +
+                     ": unknown image type; name the file .png or .bmp");
+}
+
+DrawOptions ParseDrawOptions(std::span<const std::string> args) {
+    DrawOptions o;
+    ArgCursor cursor(args);
+    SeenOptions seen;
+    while (!cursor.Done()) {
+        const std::string_view arg = cursor.Next();
+        if (!arg.starts_with("--")) throw UsageError(Quote(arg) + ": unexpected argument");
+        seen.Add(arg);
+        if (arg == "--size") {
+            const std::int32_t w = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
+            const std::int32_t h = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
+            if (!ImageSizeAllowed(w, h))
+                throw UsageError(std::string(arg) + ": " + std::to_string(w) + " x " +
+                                 std::to_string(h) + " is more than " +
+                                 std::to_string(MaxImagePixels) + " pixels");
+            o.size = BitmapSize{w, h};
+        } else if (arg == "--onto") {
+            o.onto = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--ellipses") {
+            o.ellipses = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--out") {
+            o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Png);
+        } else if (arg == "--palette") {
+            o.palette = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--background") {
+            o.background = static_cast<std::uint8_t>(ParseInteger(arg, cursor.Value(arg), 0, 255));
+        } else if (arg == "--degrees") {
+            o.degrees = true;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else {
+            UnknownOption("draw", arg);
+        }
+    }
+    if (o.size && o.onto) throw UsageError("--size, --onto: give one of them, not both");
+    if (!o.size && !o.onto) throw UsageError("--size or --onto: required");
+    if (o.onto && seen.Has("--background"))
+        throw UsageError("--background: only with --size; --onto keeps the image's pixels");
+    Require(seen, "--ellipses");
+    Require(seen, "--out");
+    return o;
+}

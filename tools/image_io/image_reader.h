@@ -1,0 +1,29 @@
+// Reading the images that draw can start from: 8-bit indexed PNG (with its palette), 8-bit
+// greyscale PNG (given a grey ramp), and 8-bit uncompressed BMP. The format is told by the
+// file's first bytes, not by its name.
+//
+// Anything else is refused with ImageReadError: other PNG colour types and bit depths,
+// interlaced PNG, other BMP depths and compressions, truncated or corrupt data, and images
+// beyond ImageSizeAllowed. Reading allocates pixels only as the rows arrive, never more than
+// the declared size, so a short file that declares a large image costs little.
+#pragma once
+
+#include "indexed_image.h"
+#include "input/input_error.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// The message is one line: the name in single quotes, a colon, the reason.
+class ImageReadError : public InputError {
+public:
+    ImageReadError(const std::string& name, const std::string& reason);
+};
+
+// Reads the whole image from in; name is used only in messages. Throws ImageReadError, or
+// std::bad_alloc when memory runs out.
+PalettedImage ReadImage(std::istream& in, const std::string& name);
+
+// The same on a file; a file that cannot be opened is an ImageReadError too.
+PalettedImage ReadImageFile(const std::string& path);

@@ -1,0 +1,287 @@
+#include "image_io/file_output.h"
+
+#include "testing/files/bmp_reader.h"
+#include "testing/files/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::uint8_t> Bytes = {1, 2, 3, 0, 255};
+
+fs::perms Permissions(const std::string& path) {
+    return fs::status(path).permissions();
+}
+
+TEST(WriteFileReplacing, WritesAndReplacesWithoutLeftovers) {
+    TempDir dir;
+    const std::string path = dir.File("out.bmp");
+    std::ofstream(path) << "an older, longer file";
+    WriteFileReplacing(path, Bytes);
+    EXPECT_EQ(ReadFileBytes(path), Bytes);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.bmp"});
+}
+
+TEST(WriteFileReplacing, FailureLeavesNothingBehind) {
+    TempDir dir;
+    fs::create_directory(dir.File("taken"));
+    for (const std::string& path : {dir.File("missing/out.bmp"), dir.File("taken")}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(WriteOutput(path, Bytes, std::cout), FileWriteError);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
+        EXPECT_TRUE(fs::is_directory(dir.File("taken")));
+    }
+}
+
+// How a write run in a child process under a file size limit ended.
+struct LimitedWrite {
+    enum Outcome { Threw, Returned, ThrewSomethingElse, NoLimit } outcome;
+    std::string message; // of the FileWriteError
+};
+
+// Runs write in a child whose files may not grow beyond limit bytes. SIGXFSZ is ignored, so
+// that the write that reaches the limit fails with EFBIG instead of ending the process.
+LimitedWrite WriteUnderSizeLimit(rlim_t limit, const std::function<void()>& write) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {LimitedWrite::NoLimit, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const rlimit size{limit, limit};
+        LimitedWrite result{LimitedWrite::NoLimit, {}};
+        if (std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &size) == 0) {
+            try {
+                write();
+                result.outcome = LimitedWrite::Returned;
+            } catch (const FileWriteError& e) {
+                result = {LimitedWrite::Threw, e.what()};
+            } catch (...) {
+                result.outcome = LimitedWrite::ThrewSomethingElse;
+            }
+        }
+        const ssize_t ignored = ::write(channel[1], result.message.data(), result.message.size());
+        static_cast<void>(ignored);
+        ::_exit(result.outcome);
+    }
+    ::close(channel[1]);
+    LimitedWrite result{LimitedWrite::NoLimit, {}};
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.message.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {LimitedWrite::NoLimit, "the child did not exit"};
+    result.outcome = static_cast<LimitedWrite::Outcome>(WEXITSTATUS(status));
+    return result;
+}
+
+// A write that fails after the temporary file exists and holds part of the bytes: the file
+// that was there keeps its bytes, a name that was free stays free, the error names the file
+// as it was given, and no temporary file is left behind.
+TEST(WriteOutput, FailureInTheMiddleOfTheWriteLeavesTheOldFile) {
+    constexpr rlim_t Limit = 4096;
+    std::vector<std::uint8_t> large(16 * Limit);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd', 0, 1, 2};
+
+    struct Case {
+        const char* what;
+        bool exists;
+        const char* name; // as given to the call
+        bool replacing;   // WriteFileReplacing rather than WriteOutput
+    };
+    for (const Case& c : {Case{"over a file", true, "out.png", false},
+                          Case{"over a file through a link", true, "link.png", false},
+                          Case{"to a new name", false, "out.png", false},
+                          Case{"over a file, replacing", true, "out.png", true},
+                          Case{"to a new name, replacing", false, "out.png", true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string target = dir.File("out.png"), path = dir.File(c.name);
+        std::vector<std::string> entries;
+        if (c.exists) {
+            std::ofstream(target, std::ios::binary)
+                .write(reinterpret_cast<const char*>(old.data()), std::ssize(old));
+            entries.push_back("out.png");
+        }
+        if (path != target) {
+            fs::create_symlink("out.png", path);
+            entries.push_back(c.name);
+        }
+
+        const LimitedWrite w = WriteUnderSizeLimit(Limit, [&] {
+            if (c.replacing)
+                WriteFileReplacing(path, large);
+            else
+                WriteOutput(path, large, std::cout);
+        });
+        ASSERT_EQ(w.outcome, LimitedWrite::Threw) << w.message;
+        EXPECT_TRUE(w.message.starts_with("cannot write '" + path + "': ")) << w.message;
+        EXPECT_NE(w.message.find(std::strerror(EFBIG)), std::string::npos) << w.message;
+
+        if (c.exists)
+            EXPECT_EQ(ReadFileBytes(target), old);
+        else
+            EXPECT_FALSE(fs::exists(target));
+        std::vector<std::string> left = dir.Entries();
+        std::sort(left.begin(), left.end());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(left, entries);
+    }
+}
+
+// The replacement keeps the permission bits of the file it replaces, whatever they were; a
+// new file gets what the umask allows.
+TEST(WriteOutput, KeepsPermissionBits) {
+    TempDir dir;
+    for (const mode_t mode : {0640, 0755, 0600, 0444, 01644}) {
+        SCOPED_TRACE(mode);
+        const std::string path = dir.File("kept.png");
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        WriteOutput(path, Bytes, std::cout);
+        EXPECT_EQ(ReadFileBytes(path), Bytes);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    const mode_t mask = ::umask(027);
+    WriteOutput(dir.File("new.png"), Bytes, std::cout);
+    ::umask(mask);
+    EXPECT_EQ(Permissions(dir.File("new.png")),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriteOutput, KeepsTheOwnerWhereAllowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    TempDir dir;
+    const std::string path = dir.File("theirs.png");
+    std::ofstream(path) << "old";
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    WriteOutput(path, Bytes, std::cout);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// A link is followed to its final target, through relative links and other folders; the
+// target is replaced (or made) and every link stays a link.
+TEST(WriteOutput, FollowsSymbolicLinks) {
+    TempDir dir;
+    fs::create_directory(dir.File("sub"));
+    std::ofstream(dir.File("sub/target.png")) << "old";
+    fs::create_symlink("sub/target.png", dir.File("first.png"));
+    fs::create_symlink(dir.File("first.png"), dir.File("second.png")); // absolute
+    fs::create_symlink("made.png", dir.File("sub/dangling.png"));
+
+    WriteOutput(dir.File("second.png"), Bytes, std::cout);
+    EXPECT_EQ(ReadFileBytes(dir.File("sub/target.png")), Bytes);
+    EXPECT_TRUE(fs::is_symlink(dir.File("first.png")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("second.png")));
+
+    WriteOutput(dir.File("sub/dangling.png"), Bytes, std::cout);
+    EXPECT_TRUE(fs::is_symlink(dir.File("sub/dangling.png")));
+    EXPECT_EQ(ReadFileBytes(dir.File("sub/made.png")), Bytes);
+    EXPECT_EQ(dir.Entries().size(), 3u); // sub, first.png, second.png: no leftovers
+
+    fs::create_symlink("loop-b.png", dir.File("loop-a.png"));
+    fs::create_symlink("loop-a.png", dir.File("loop-b.png"));
+    EXPECT_THROW(WriteOutput(dir.File("loop-a.png"), Bytes, std::cout), FileWriteError);
+}
+
+TEST(WriteOutput, RefusesADirectory) {
+    TempDir dir;
+    fs::create_directory(dir.File("d.png"));
+    fs::create_directory_symlink("d.png", dir.File("link.png"));
+    for (const std::string name : {"d.png", "link.png"}) {
+        try {
+            WriteOutput(dir.File(name), Bytes, std::cout);
+            ADD_FAILURE() << "accepted";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "cannot write '" + dir.File(name) + "': it is a directory");
+        }
+        EXPECT_TRUE(fs::is_empty(dir.File("d.png")));
+    }
+}
+
+// A FIFO gets the bytes through itself and stays a FIFO.
+TEST(WriteOutput, WritesAFifoInPlace) {
+    TempDir dir;
+    const std::string path = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::vector<std::uint8_t> received;
+    std::thread reader([&] { received = ReadFileBytes(path); });
+    WriteOutput(path, Bytes, std::cout);
+    reader.join();
+    EXPECT_EQ(received, Bytes);
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pipe"});
+}
+
+// Device nodes of our own, so that a fault could never replace the system's: the null device
+// takes the bytes and stays a device; the full device fails the write, which is an error.
+TEST(WriteOutput, WritesDevicesInPlace) {
+    TempDir dir;
+    const std::string null = dir.File("null"), full = dir.File("full");
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make device nodes here";
+    try {
+        WriteOutput(null, Bytes, std::cout);
+    } catch (const FileWriteError& e) {
+        GTEST_SKIP() << "device nodes do not work in " << dir.File("") << ": " << e.what();
+    }
+    EXPECT_TRUE(fs::is_character_file(null));
+    try {
+        WriteOutput(full, Bytes, std::cout);
+        ADD_FAILURE() << "a full device took the bytes";
+    } catch (const FileWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A stream buffer that takes nothing, as a full disk under standard output.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(WriteOutput, StandardOutput) {
+    std::ostringstream out;
+    WriteOutput("-", Bytes, out);
+    EXPECT_EQ(out.str(), std::string(Bytes.begin(), Bytes.end()));
+
+    RefusingBuffer refusing;
+    std::ostream broken(&refusing);
+    EXPECT_THROW(WriteOutput("-", Bytes, broken), FileWriteError);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Reads an ellipse list line by line, holding only the line at hand: CSV with a header line
+// that names the columns. cx, cy, a, b and angle are required; fill, outline and xor are
+// optional palette indices (0 ... 255), an empty cell meaning "not drawn", and each line draws
+// at least one. Columns come in any order; cells may be surrounded by spaces or double quotes.
+// Blank lines and lines whose first non-blank character is '#' are skipped.
+#pragma once
+
+#include "input/input_error.h"
+#include "list_ellipse.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EllipseListReader {
+public:
+    // name is used in messages. With degrees, the angle column is read in degrees and handed on
+    // in radians.
+    EllipseListReader(std::istream& in, std::string name, bool degrees);
+
+    // The next ellipse; false at the end of the list. Throws InputError with a one-line
+    // message "NAME:LINE: reason" for a malformed line or header, or a read error.
+    bool Next(ListEllipse& ellipse);
+
+    // Where the last line read (or the header) came from, for messages: "NAME:LINE".
+    std::string Where() const;
+    // Bytes taken from the stream so far.
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
+private:
+    enum class Column : std::uint8_t { Cx, Cy, A, B, Angle, Fill, Outline, Xor };
+
+    bool NextLine(std::string_view& line);
+    void ReadHeader();
+    [[noreturn]] void Fail(const std::string& reason) const;
+
+    std::istream& in_;
+    std::string name_;
+    bool degrees_;
+    std::vector<Column> columns_; // in the order of the file's cells
+    bool headerRead_ = false;
+    std::int64_t line_ = 0;
+    std::uint64_t bytesRead_ = 0;
+
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0; // unread bytes are buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    std::vector<std::string_view> cells_;
+    std::string unquoted_; // storage for cells that had quotes
+};
