@@ -1,19 +1,25 @@
 #include "commands.h"
-#include "list/ellipse_list_reader.h"
 #include "image_io/file_output.h"
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
-#include "input/input_error.h"
-#include "list/list_drawing.h"
 #include "image_io/palette_file.h"
+#include "input/descriptor_input.h"
+#include "input/input_error.h"
+#include "input/input_text.h"
+#include "list/ellipse_list_reader.h"
+#include "list/list_drawing.h"
 #include "progress.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <istream>
+#include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,8 @@ PalettedImage StartingImage(const DrawOptions& o) {
 // The list's stream, its name in messages, and its size when known (for the percentage).
 struct ListSource {
     std::ifstream file;
+    std::unique_ptr<DescriptorInput> standardInput;
+    std::unique_ptr<std::istream> standardInputStream;
     std::istream* in = nullptr;
     std::string name;
     std::optional<std::uint64_t> size;
@@ -37,18 +45,28 @@ struct ListSource {
 
 void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
     if (o.ellipses == StandardInputName) {
-        list.in = &io.in;
-        list.name = "<stdin>";
+        list.name = StandardInputLabel;
         list.size = io.inSize;
+        if (io.in.rdbuf() == std::cin.rdbuf()) {
+            // std::cin's buffer takes a failing read for the end of the input, which would draw
+            // a list cut short; the process's own standard input is read from its descriptor
+            // instead. Nothing has read std::cin before, so no bytes wait in its buffer.
+            list.standardInput = std::make_unique<DescriptorInput>(STDIN_FILENO);
+            list.standardInputStream = std::make_unique<std::istream>(list.standardInput.get());
+            list.in = list.standardInputStream.get();
+        } else {
+            list.in = &io.in;
+        }
         return;
     }
     list.name = o.ellipses;
+    const std::string label = InputLabel(o.ellipses);
     std::error_code error;
     const auto status = std::filesystem::status(o.ellipses, error);
     if (std::filesystem::is_directory(status))
-        throw InputError("'" + o.ellipses + "': is a directory, not an ellipse list");
+        throw InputError(label + ": is a directory, not an ellipse list");
     list.file.open(o.ellipses, std::ios::binary);
-    if (!list.file) throw InputError("'" + o.ellipses + "': cannot open: " + std::strerror(errno));
+    if (!list.file) throw InputError(label + ": cannot open: " + std::strerror(errno));
     if (std::filesystem::is_regular_file(status)) {
         const auto size = std::filesystem::file_size(o.ellipses, error);
         if (!error) list.size = size;
@@ -90,11 +108,13 @@ int RunDraw(const DrawOptions& o, const RenderStreams& io) {
 
 namespace {
 
-constexpr std::string_view DrawUsage = R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
+constexpr std::string_view DrawUsage =
+    R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
                  [--palette FILE] [--background C] [--degrees] [--quiet]
 )";
 
-constexpr std::string_view DrawHelp = R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
+constexpr std::string_view DrawHelp =
+    R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
   --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of index
                   --background C (0 ... 255, default 0)
   --onto IMAGE    start from this image (8-bit indexed or greyscale PNG, or 8-bit BMP),
