@@ -34,8 +34,10 @@ protected:
 
     std::streamsize xsgetn(char* s, std::streamsize count) override {
         std::streamsize done = std::min<std::streamsize>(count, egptr() - gptr());
-        std::memcpy(s, gptr(), static_cast<std::size_t>(done));
-        gbump(static_cast<int>(done));
+        if (done > 0) { // before the first underflow there is no get area at all
+            std::memcpy(s, gptr(), static_cast<std::size_t>(done));
+            gbump(static_cast<int>(done));
+        }
         while (done < count) {
             const std::size_t n = Next(std::min(piece_, static_cast<std::size_t>(count - done)));
             if (n == 0) break;
