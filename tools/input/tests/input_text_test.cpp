@@ -143,32 +143,35 @@ TEST(EscapedText, AnyBytesBecomeSafeAndTellTheOriginalBack) {
     }
 }
 
+// text between single quotes. Appended rather than summed: GCC 12 at -O3 sees a false overlap
+// (-Wrestrict) in operator+ on a one-character literal.
+std::string InQuotes(const std::string& text) {
+    std::string quoted;
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
+}
+
 TEST(QuotedCell, CutsAfterFortyCharactersWithAnEllipsis) {
     const std::string forty(40, 'x');
     struct Case {
         std::string in, out;
     };
     const std::string e = "\xc3\xa9"; // one character, two bytes
-    std::string twentyAccents;
+    std::string twentyAccents, fortyNuls;
     for (int i = 0; i < 20; ++i) twentyAccents += e;
+    for (int i = 0; i < 40; ++i) fortyNuls += "\\0";
     const std::vector<Case> cases = {
         {"", "''"},
         {"colour", "'colour'"},
-        {forty, "'" + forty + "'"},
-        {forty + "y", "'" + forty + "...'"},
-        {std::string(100000, 'z'), "'" + std::string(40, 'z') + "...'"},
+        {forty, InQuotes(forty)},
+        {forty + "y", InQuotes(forty + "...")},
+        {std::string(100000, 'z'), InQuotes(std::string(40, 'z') + "...")},
         // Characters are counted, not bytes: a sequence is never split...
-        {std::string(39, 'x') + e + e, "'" + std::string(39, 'x') + e + "...'"},
-        {twentyAccents + twentyAccents, "'" + twentyAccents + twentyAccents + "'"},
+        {std::string(39, 'x') + e + e, InQuotes(std::string(39, 'x') + e + "...")},
+        {twentyAccents + twentyAccents, InQuotes(twentyAccents + twentyAccents)},
         // ...and neither is an escape.
-        {std::string(39, 'x') + "\x1b\x1b", "'" + std::string(39, 'x') + "\\x1b...'"},
-        {std::string(41, '\0'), "'" +
-                                    [] {
-                                        std::string s;
-                                        for (int i = 0; i < 40; ++i) s += "\\0";
-                                        return s;
-                                    }() +
-                                    "...'"},
+        {std::string(39, 'x') + "\x1b\x1b", InQuotes(std::string(39, 'x') + "\\x1b...")},
+        {std::string(41, '\0'), InQuotes(fortyNuls + "...")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.out.substr(0, 50));
@@ -181,7 +184,7 @@ TEST(InputLabel, StandardInputPlainFilesQuotedAndNeverCut) {
     EXPECT_EQ(InputLabel("list.csv"), "'list.csv'");
     EXPECT_EQ(InputLabel("a\nb\x1b.csv"), "'a\\nb\\x1b.csv'");
     const std::string longName = "/tmp/" + std::string(300, 'n') + ".csv";
-    EXPECT_EQ(InputLabel(longName), "'" + longName + "'");
+    EXPECT_EQ(InputLabel(longName), InQuotes(longName));
 }
 
 } // namespace
