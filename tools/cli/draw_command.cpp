@@ -3,7 +3,9 @@
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
 #include "image_io/palette_file.h"
+#include "input/descriptor_input.h"
 #include "input/input_error.h"
+#include "input/input_text.h"
 #include "list/ellipse_list_reader.h"
 #include "list/list_drawing.h"
 #include "progress.h"
@@ -12,8 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <istream>
+#include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,8 @@ PalettedImage StartingImage(const DrawOptions& o) {
 // The list's stream, its name in messages, and its size when known (for the percentage).
 struct ListSource {
     std::ifstream file;
+    std::unique_ptr<DescriptorInput> standardInput;
+    std::unique_ptr<std::istream> standardInputStream;
     std::istream* in = nullptr;
     std::string name;
     std::optional<std::uint64_t> size;
@@ -37,18 +45,28 @@ struct ListSource {
 
 void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
     if (o.ellipses == StandardInputName) {
-        list.in = &io.in;
-        list.name = "<stdin>";
+        list.name = StandardInputLabel;
         list.size = io.inSize;
+        if (io.in.rdbuf() == std::cin.rdbuf()) {
+            // std::cin's buffer takes a failing read for the end of the input, which would draw
+            // a list cut short; the process's own standard input is read from its descriptor
+            // instead. Nothing has read std::cin before, so no bytes wait in its buffer.
+            list.standardInput = std::make_unique<DescriptorInput>(STDIN_FILENO);
+            list.standardInputStream = std::make_unique<std::istream>(list.standardInput.get());
+            list.in = list.standardInputStream.get();
+        } else {
+            list.in = &io.in;
+        }
         return;
     }
     list.name = o.ellipses;
+    const std::string label = InputLabel(o.ellipses);
     std::error_code error;
     const auto status = std::filesystem::status(o.ellipses, error);
     if (std::filesystem::is_directory(status))
-        throw InputError("'" + o.ellipses + "': is a directory, not an ellipse list");
+        throw InputError(label + ": is a directory, not an ellipse list");
     list.file.open(o.ellipses, std::ios::binary);
-    if (!list.file) throw InputError("'" + o.ellipses + "': cannot open: " + std::strerror(errno));
+    if (!list.file) throw InputError(label + ": cannot open: " + std::strerror(errno));
     if (std::filesystem::is_regular_file(status)) {
         const auto size = std::filesystem::file_size(o.ellipses, error);
         if (!error) list.size = size;
