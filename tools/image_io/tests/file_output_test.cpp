@@ -467,6 +467,17 @@ TEST(WriteOutput, NamesUpToTheLimitAreWritten) {
     }
 }
 
+// The name written leads to the new file; another hard link to the old one keeps its content.
+TEST(WriteOutput, AHardLinkKeepsTheOldContent) {
+    TempDir dir;
+    std::ofstream(dir.File("out.png")) << "old";
+    fs::create_hard_link(dir.File("out.png"), dir.File("other.png"));
+    WriteOutput(dir.File("out.png"), Bytes, std::cout);
+    EXPECT_EQ(ReadFileBytes(dir.File("out.png")), Bytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("other.png")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(fs::hard_link_count(dir.File("other.png")), 1u);
+}
+
 // In a folder that everyone may write to and that has the sticky bit, the kernel follows a
 // link only for its owner or the folder's; a write through a stranger's link is refused there,
 // whether the link leads to a file or to a name still free.
