@@ -195,12 +195,15 @@ struct NewTarget {
 // again, so that the write treats it as a new file and a failure leaves the name free.
 NewTarget CreateThroughLink(const std::string& path) {
     CleanupSignalsBlocked blocked; // the empty file must not outlive a signal
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a FIFO made there meanwhile must not hold the signals blocked.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) Fail(path, "cannot create the file it links to", errno);
     struct stat made;
     const int statError = ::fstat(fd, &made) == 0 ? 0 : errno;
     ::close(fd);
     if (statError != 0) Fail(path, "cannot look at the file it links to", statError);
+    if (!S_ISREG(made.st_mode)) Fail(path, "it changed while it was opened");
     const std::string name = ReplaceableName(path, made);
     // Not empty: another writer made it between our look and the open; it is replaced like any
     // existing file, never removed.
