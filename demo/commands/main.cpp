@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "demo_commands.h"
 #include "image_io/signal_cleanup.h"
+#include "input/descriptor_input.h"
 
 #include <cstdio>
 #include <iostream>
@@ -30,7 +31,11 @@ int main(int argc, char** argv) {
     // rather than a silent death by signal; the handlers tell that SIGPIPE from one sent by kill.
     RemoveTemporaryFilesOnSignals();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const RenderStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
+    // std::cin's buffer takes a failing read for the end of the input, which would draw a list
+    // cut short: standard input is read from its descriptor, where a failure is an error.
+    DescriptorInput standardInput(STDIN_FILENO);
+    std::istream in(&standardInput);
+    const RenderStreams streams{in, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
                                 StandardInputSize()};
     int code = RunRender(args, streams);
     // RunRender flushed std::cout; the C stream beneath it is checked here once more.

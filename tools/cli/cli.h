@@ -13,7 +13,7 @@
 // What a run reads and writes besides its files.
 struct RenderStreams {
     // Standard input: "--ellipses -". Its stream buffer must report a failing read by throwing
-    // (input/input_reading.h); std::cin's does not, and draw reads descriptor 0 in its place.
+    // (input/input_reading.h); std::cin's does not, so the program hands over a DescriptorInput.
     std::istream& in;
     std::ostream& out; // standard output: reports, and images for "--out -"
     std::ostream& err; // messages, and the progress line

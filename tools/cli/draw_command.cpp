@@ -3,7 +3,6 @@
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
 #include "image_io/palette_file.h"
-#include "input/descriptor_input.h"
 #include "input/input_error.h"
 #include "input/input_text.h"
 #include "list/ellipse_list_reader.h"
@@ -14,12 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <istream>
-#include <memory>
 #include <optional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -36,8 +31,6 @@ PalettedImage StartingImage(const DrawOptions& o) {
 // The list's stream, its name in messages, and its size when known (for the percentage).
 struct ListSource {
     std::ifstream file;
-    std::unique_ptr<DescriptorInput> standardInput;
-    std::unique_ptr<std::istream> standardInputStream;
     std::istream* in = nullptr;
     std::string name;
     std::optional<std::uint64_t> size;
@@ -47,16 +40,7 @@ void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
     if (o.ellipses == StandardInputName) {
         list.name = StandardInputLabel;
         list.size = io.inSize;
-        if (io.in.rdbuf() == std::cin.rdbuf()) {
-            // std::cin's buffer takes a failing read for the end of the input, which would draw
-            // a list cut short; the process's own standard input is read from its descriptor
-            // instead. Nothing has read std::cin before, so no bytes wait in its buffer.
-            list.standardInput = std::make_unique<DescriptorInput>(STDIN_FILENO);
-            list.standardInputStream = std::make_unique<std::istream>(list.standardInput.get());
-            list.in = list.standardInputStream.get();
-        } else {
-            list.in = &io.in;
-        }
+        list.in = &io.in;
         return;
     }
     list.name = o.ellipses;
