@@ -2,9 +2,11 @@
 // pieces of any size (ChunkedStreambuf), either read line by line to the end or refused at a
 // line with an InputError whose message is one line of plain text naming the list. The pieces
 // must not matter: the same list read in one piece gives the same ellipses and the same
-// message. What is read is checked against a model of the lines that the reader keeps or skips,
-// so that no line is lost or read twice.
+// message. What is read is checked against a model of the lines that the reader keeps, skips or
+// refuses as too long, so that no line is lost or read twice and the line limit means what it
+// says.
 #include "chunked_streambuf.h"
+#include "input_sample.h"
 #include "list/ellipse_list_reader.h"
 #include "list_fuzz_input.h"
 
@@ -81,26 +83,33 @@ std::int64_t LineOf(const std::string& message) {
     return std::strtoll(message.c_str() + prefix.size(), nullptr, 10);
 }
 
-// The lines that the reader keeps, by number from 1: the header first, then the ellipses. A line
-// ends at LF (a CR before it is dropped), the last one at the end of the list unless it is empty;
-// one that holds only blanks and tabs, or starts with '#' after them, is skipped; the first line
-// may start with a UTF-8 byte order mark.
-std::vector<std::int64_t> KeptLines(std::string_view text) {
-    std::vector<std::int64_t> kept;
+// The longest line that a list may hold, in bytes without its line break (LF or CR LF).
+constexpr std::size_t LineLimit = 262144;
+
+struct Line {
+    std::int64_t number; // from 1
+    std::size_t length;  // without its line break
+    bool kept;           // the header or an ellipse, not blank nor a comment
+};
+
+// The list's lines as the reader sees them. A line ends at LF (a CR before it belongs to the line
+// break), the last one at the end of the list unless it is empty; one that holds only blanks and
+// tabs, or starts with '#' after them, is skipped; the first line may start with a UTF-8 byte
+// order mark.
+std::vector<Line> ListLines(std::string_view text) {
+    std::vector<Line> lines;
     std::int64_t number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++number;
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t length = line.size();
+        if (++number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         const std::size_t first = line.find_first_not_of(" \t");
-        const bool carriageReturn =
-            first != std::string_view::npos && line[first] == '\r' && first + 1 == line.size();
-        if (first == std::string_view::npos || carriageReturn || line[first] == '#') continue;
-        kept.push_back(number);
+        lines.push_back({number, length, first != std::string_view::npos && line[first] != '#'});
     }
-    return kept;
+    return lines;
 }
 
 void CheckEllipse(const ListFuzzInput& in, const ListEllipse& e) {
@@ -112,31 +121,44 @@ void CheckEllipse(const ListFuzzInput& in, const ListEllipse& e) {
         Fail("an angle in degrees came out beyond a turn", std::to_string(e.angle));
 }
 
+// Every kept line but the header is an ellipse, in order, up to the end of the list or up to the
+// line that was refused; a line is refused as too long exactly when it is longer than the limit.
 void CheckAgainstLines(const ListFuzzInput& in, const Outcome& o) {
-    const std::vector<std::int64_t> kept = KeptLines(in.text);
+    const std::vector<Line> lines = ListLines(in.text);
+    const std::int64_t refusedAt = o.refusal ? LineOf(*o.refusal) : 0;
+    if (o.refusal && refusedAt == 0) {
+        // Refused as a whole: no line is kept.
+        for (const Line& line : lines)
+            if (line.kept) Fail("a list with a header line was refused as a whole", *o.refusal);
+        return;
+    }
+    std::size_t kept = 0;
+    for (const Line& line : lines) {
+        if (o.refusal && line.number == refusedAt) {
+            const bool tooLong = *o.refusal == std::string(Name) + ":" + std::to_string(refusedAt) +
+                                                   ": line longer than " +
+                                                   std::to_string(LineLimit) + " bytes";
+            if (tooLong != (line.length > LineLimit))
+                Fail(tooLong ? "refused a line within the limit as too long"
+                             : "refused a line longer than the limit for another reason",
+                     *o.refusal + " (" + std::to_string(line.length) + " bytes)");
+            break;
+        }
+        if (line.length > LineLimit)
+            Fail("read past a line longer than the limit", std::to_string(line.number));
+        kept += line.kept;
+    }
     if (!o.refusal) {
-        if (kept.empty()) Fail("a list without a header line was read", "");
-        if (o.ellipses.size() != kept.size() - 1)
-            Fail("read a number of ellipses other than the list's lines",
-                 std::to_string(o.ellipses.size()) + " of " + std::to_string(kept.size() - 1));
+        if (kept == 0) Fail("a list without a header line was read", "");
         if (o.bytesRead != in.text.size())
             Fail("the list was read to its end, but not every byte was taken",
                  std::to_string(o.bytesRead) + " of " + std::to_string(in.text.size()));
-        return;
     }
-    // Refused at a line: every kept line before it, but the header, was read.
-    const std::int64_t line = LineOf(*o.refusal);
-    if (line == 0) {
-        if (!kept.empty()) Fail("a list with a header line was refused as a whole", *o.refusal);
-        return;
-    }
-    std::size_t before = 0;
-    while (before < kept.size() && kept[before] < line) ++before;
-    const std::size_t expected = before > 0 ? before - 1 : 0;
-    if (o.ellipses.size() != expected)
-        Fail("refused at a line, with a number of ellipses read other than the lines before it",
-             *o.refusal + " after " + std::to_string(o.ellipses.size()) + " ellipses, lines " +
-                 std::to_string(expected));
+    const std::size_t ellipses = kept > 0 ? kept - 1 : 0;
+    if (o.ellipses.size() != ellipses)
+        Fail("the ellipses read are not the list's lines",
+             std::to_string(o.ellipses.size()) + " ellipses, " + std::to_string(ellipses) +
+                 " lines" + (o.refusal ? " before: " + *o.refusal : std::string()));
 }
 
 } // namespace
@@ -149,6 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<ListFuzzInput> input = DecodeListFuzzInput(data, size);
     if (!input) return -1;
     const ListFuzzInput& in = *input;
+    // A list padded to the line limit costs a hundred short ones: it is read on a sample.
+    if (!InSample(InputHash(data, size), static_cast<double>(in.text.size()), 4096)) return 0;
 
     const Outcome pieces = ReadList(in, in.pieces);
     const Outcome whole = ReadList(in, {SIZE_MAX});
