@@ -29,6 +29,11 @@ SEEDS = {
     # A first line padded with blanks to either side of the line limit.
     "padded-short": (PADDED, [0xF4], 0, HEADER + b"1,2,3,4,5,6,7,8\n"),
     "padded-long": (PADDED, [0xF4, 0xF8], 200, HEADER + b"1,2,3,4,5,6,7,8\n"),
+    # Found by the fuzzer: a control byte in a header cell reached the message unescaped, and a
+    # first line of exactly the limit was refused.
+    "header-form-feed": (0, [0], None,
+                         b"cx,cy,a,b\x0cangle,fill,gutline,xor\n10,20,8,5,725,3,,\n"),
+    "exactly-the-limit": (PADDED, [0xF4], 96, HEADER + b"1,2,3,4,5,6,7,8\n"),
 }
 
 
