@@ -1,5 +1,5 @@
-// Scans of pixel runs eight bytes at a time: the fuzz checks look at every pixel of boxes up to
-// 4001 pixels square, and byte by byte that would cost most of each run.
+// Scans of pixel runs eight bytes at a time: the fuzz checks look at every pixel of the images
+// they draw on, and byte by byte that would cost most of each run.
 #pragma once
 
 #include <bit>
@@ -26,4 +26,18 @@ inline std::size_t FindByteOtherThan(const std::uint8_t* p, std::size_t n, std::
 
 inline bool AllBytesAre(const std::uint8_t* p, std::size_t n, std::uint8_t v) {
     return FindByteOtherThan(p, n, v) == n;
+}
+
+// The index of the first byte where the n bytes at p and at q differ, or n.
+inline std::size_t FindDifference(const std::uint8_t* p, const std::uint8_t* q, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (const std::uint64_t diff = x ^ y) return i + std::countr_zero(diff) / 8;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return i;
+    return n;
 }

@@ -1,16 +1,13 @@
 // What one fuzzed DrawEllipse call draws into: a bitmap just large enough for the measured box
 // plus a margin, filled with one background byte, and an edge table of exactly 2h + 1 entries
-// between guard entries. The guards hold a marker value and are poisoned for AddressSanitizer
-// while the rasterizer runs, so that even a stray read of them is reported.
+// between guard entries (guarded_edges.h).
 #pragma once
 
 #include "byte_scan.h"
+#include "guarded_edges.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
 
-#include <sanitizer/asan_interface.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -19,20 +16,15 @@
 
 class FuzzCanvas {
 public:
-    static constexpr std::int32_t Margin = 8;    // pixels on every side of the box
-    static constexpr std::int32_t EdgeGuard = 8; // entries before entry 0 and after entry 2h
-    static constexpr std::int32_t GuardEntry = 0x0BADF00D;
+    static constexpr std::int32_t Margin = 8; // pixels on every side of the box
 
     FuzzCanvas(EllipseExtent box, std::uint8_t background)
         : box_(box), background_(background),
           bitmap_(2 * (box.halfWidth + Margin) + 1, 2 * (box.halfHeight + Margin) + 1),
-          edgeStore_(static_cast<std::size_t>(EdgeCount() + 2 * EdgeGuard), GuardEntry) {
+          edges_(2 * box.halfHeight + 1) {
         for (std::int32_t y = 0; y < bitmap_.Height(); ++y)
             std::memset(bitmap_.Rows()[y], background, static_cast<std::size_t>(bitmap_.Width()));
-        std::fill_n(edgeStore_.begin() + EdgeGuard, EdgeCount(), NoEdge);
-        PoisonGuards(true);
     }
-    ~FuzzCanvas() { PoisonGuards(false); }
     FuzzCanvas(const FuzzCanvas&) = delete;
     FuzzCanvas& operator=(const FuzzCanvas&) = delete;
 
@@ -44,8 +36,9 @@ public:
 
     // Entries 0 ... 2h; entry k belongs to row y = h - k.
     std::int32_t EdgeCount() const { return 2 * box_.halfHeight + 1; }
-    std::int32_t* Edges() { return edgeStore_.data() + EdgeGuard; }
-    std::int32_t Edge(std::int32_t k) const { return edgeStore_[EdgeGuard + k]; }
+    std::int32_t* Edges() { return edges_.Data(); }
+    std::int32_t Edge(std::int32_t k) const { return edges_[k]; }
+    std::vector<std::int32_t> EdgeTable() const { return edges_.Entries(); }
 
     const std::vector<std::uint8_t>& Pixels() const { return bitmap_.Pixels(); }
 
@@ -77,31 +70,11 @@ public:
         return std::nullopt;
     }
 
-    bool GuardsIntact() {
-        PoisonGuards(false);
-        const auto intact = [](std::int32_t v) { return v == GuardEntry; };
-        const bool ok = std::all_of(edgeStore_.begin(), edgeStore_.begin() + EdgeGuard, intact) &&
-                        std::all_of(edgeStore_.end() - EdgeGuard, edgeStore_.end(), intact);
-        PoisonGuards(true);
-        return ok;
-    }
+    bool GuardsIntact() { return edges_.GuardsIntact(); }
 
 private:
-    void PoisonGuards(bool poison) {
-        std::int32_t* const front = edgeStore_.data();
-        std::int32_t* const back = Edges() + EdgeCount();
-        constexpr std::size_t bytes = EdgeGuard * sizeof(std::int32_t);
-        if (poison) {
-            ASAN_POISON_MEMORY_REGION(front, bytes);
-            ASAN_POISON_MEMORY_REGION(back, bytes);
-        } else {
-            ASAN_UNPOISON_MEMORY_REGION(front, bytes);
-            ASAN_UNPOISON_MEMORY_REGION(back, bytes);
-        }
-    }
-
     EllipseExtent box_;
     std::uint8_t background_;
     RowBitmap bitmap_;
-    std::vector<std::int32_t> edgeStore_;
+    GuardedEdges edges_;
 };

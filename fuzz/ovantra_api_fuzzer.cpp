@@ -5,12 +5,16 @@
 // environment comes back unchanged; and what is drawn keeps the invariants of its call. An
 // outline or fill that lies wholly inside the image also has the shape of its ellipse.
 #include "api_fuzz_input.h"
+#include "byte_scan.h"
+#include "input_sample.h"
+#include "near_curve.h"
 #include "testing/shapes/pixel_set.h"
 #include "testing/shapes/row_fit.h"
 #include "testing/shapes/true_ellipse.h"
 
 #include <ovantra/ovantra.h>
 
+#include <array>
 #include <cfenv>
 #include <cinttypes>
 #include <cmath>
@@ -21,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <fpu_control.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +56,22 @@ const ApiFuzzInput* current = nullptr;
 
 constexpr std::uint8_t Marker = 0xA5;
 
+// What a group of checks costs, roughly, in nanoseconds under the sanitizers, and what it may
+// cost an input on average: a dearer one runs on a sample with the odds budget / cost
+// (input_sample.h).
+constexpr double CheckBudget = 200'000;
+// A drawing call traces the whole outline, or every row of a thin ellipse, wherever the image
+// lies. A call whose ellipse fails its checks costs nothing.
+double CallCost(const ApiFuzzInput& in) {
+    const double reach = std::max(std::fabs(in.a), std::fabs(in.b));
+    return reach <= ovantra::MaxSemiAxis ? 500 * reach : 0;
+}
+// The shape checks draw again on a blank image, scan it, and measure the outline pixel by pixel
+// or the fill row by row against the true curve.
+double ShapeCost(const ApiFuzzInput& in) {
+    return 20.0 * in.width * in.height + 8000 * std::max(std::fabs(in.a), std::fabs(in.b));
+}
+
 // The caller's image: exactly the bytes it spans, pixels from a pattern, padding as marker.
 struct Image {
     std::vector<std::uint8_t> buffer;
@@ -66,9 +87,16 @@ struct Image {
         if (empty || in.nullPixels) return;
         buffer.assign(static_cast<std::size_t>((in.height - 1) * span + in.width), Marker);
         ref.pixels = in.bottomUp ? buffer.data() + (in.height - 1) * span : buffer.data();
+        // Pixel (x, y) holds 7 x + 13 y; as 7 is odd, row y is the ramp 7 i from i = 75 y on
+        // (7 * 75 = 13 modulo 256).
+        static const auto ramp = [] {
+            std::array<std::uint8_t, 512> r{};
+            for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(7 * i);
+            return r;
+        }();
         for (std::int32_t y = 0; y < in.height; ++y)
-            for (std::int32_t x = 0; x < in.width; ++x)
-                Pixel(x, y) = static_cast<std::uint8_t>(x * 7 + y * 13);
+            std::memcpy(&Pixel(0, y), ramp.data() + (75 * y) % 256,
+                        static_cast<std::size_t>(in.width));
     }
     bool Valid() const {
         return ref.width == 0 || ref.height == 0 || (ref.pixels != nullptr && span >= ref.width);
@@ -76,11 +104,18 @@ struct Image {
     std::uint8_t& Pixel(std::int32_t x, std::int32_t y) {
         return ref.pixels[static_cast<std::ptrdiff_t>(y) * ref.stride + x];
     }
+    // The pixel (x, y) that byte i of the buffer holds.
+    std::pair<std::int64_t, std::int64_t> PixelAt(std::size_t i) const {
+        const auto row = static_cast<std::int64_t>(i / static_cast<std::size_t>(span));
+        return {static_cast<std::int64_t>(i % static_cast<std::size_t>(span)),
+                ref.stride < 0 ? ref.height - 1 - row : row};
+    }
     bool PaddingIntact() const {
-        for (std::size_t i = 0; i < buffer.size(); ++i)
-            if (static_cast<std::ptrdiff_t>(i % static_cast<std::size_t>(span)) >= ref.width &&
-                buffer[i] != Marker)
-                return false;
+        if (span <= ref.width) return true; // no padding
+        const auto width = static_cast<std::size_t>(ref.width);
+        const auto padding = static_cast<std::size_t>(span) - width;
+        for (std::size_t row = 0; row + width < buffer.size(); row += width + padding)
+            if (!AllBytesAre(buffer.data() + row + width, padding, Marker)) return false;
         return true;
     }
 };
@@ -141,34 +176,50 @@ void Call(const ApiFuzzInput& in, const ovantra::ImageRef& image,
     }
 }
 
-// Changed pixels hold only the colours the call draws with; an XOR outline drawn twice
-// restores the image; spans are ordered top row first and lie within a of the centre.
+bool InBox(const ovantra::Box& box, std::int64_t x, std::int64_t y) {
+    return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+}
+
+// Changed pixels hold only the colours the call draws with and lie in the box that Bounds gives;
+// an XOR outline drawn twice restores the image; spans are ordered top row first and lie in the
+// box too.
 void CheckDrawn(const ApiFuzzInput& in, Image& image, const std::vector<std::uint8_t>& before,
                 const std::vector<ovantra::Span>& spans) {
-    const double reach = (in.a > in.b ? in.a : in.b) + 1;
+    ovantra::Box box{};
+    try {
+        box = ovantra::Bounds({in.cx, in.cy, in.a, in.b, in.angle});
+    } catch (const ovantra::Error& e) {
+        Fail("the call drew, yet Bounds refused the ellipse: %s", e.what());
+    }
     if (in.call == ApiCall::FillSpans) {
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const ovantra::Span& s = spans[i];
             if (s.x0 > s.x1) Fail("span %zu runs backwards", i);
             if (i > 0 && s.y <= spans[i - 1].y) Fail("span %zu is not below the one before", i);
-            const double dy = static_cast<double>(s.y) - in.cy;
-            const double dx0 = static_cast<double>(s.x0) - in.cx;
-            const double dx1 = static_cast<double>(s.x1) - in.cx;
-            if (dy < -reach || dy > reach || dx0 < -reach || dx1 > reach)
-                Fail("span %zu lies beyond a of the centre", i);
+            if (!InBox(box, s.x0, s.y) || !InBox(box, s.x1, s.y))
+                Fail("span %zu (%d: %d ... %d) leaves the box of Bounds", i, s.y, s.x0, s.x1);
         }
         return;
+    }
+    const std::size_t n = before.size();
+    for (std::size_t i = FindDifference(image.buffer.data(), before.data(), n); i < n;
+         i += 1 + FindDifference(image.buffer.data() + i + 1, before.data() + i + 1, n - i - 1)) {
+        const std::uint8_t v = image.buffer[i];
+        const bool drawsWith =
+            in.call == ApiCall::OutlineXor
+                ? v == (before[i] ^ in.colour)
+                : v == in.colour || (in.call == ApiCall::FillOutlined && v == in.outline);
+        if (!drawsWith) Fail("byte %zu became %u, a colour the call does not draw with", i, v);
+        const auto [x, y] = image.PixelAt(i);
+        if (!InBox(box, x, y))
+            Fail("pixel (%lld, %lld) lies outside the box of Bounds, %lld ... %lld x %lld ... %lld",
+                 static_cast<long long>(x), static_cast<long long>(y),
+                 static_cast<long long>(box.x0), static_cast<long long>(box.x1),
+                 static_cast<long long>(box.y0), static_cast<long long>(box.y1));
     }
     if (in.call == ApiCall::OutlineXor) {
         ovantra::OutlineXor(image.ref, {in.cx, in.cy, in.a, in.b, in.angle}, in.colour);
         if (image.buffer != before) Fail("OutlineXor twice did not restore the image");
-        return;
-    }
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::uint8_t v = image.buffer[i];
-        if (v != before[i] && v != in.colour &&
-            !(in.call == ApiCall::FillOutlined && v == in.outline))
-            Fail("byte %zu became %u, a colour the call does not draw with", i, v);
     }
 }
 
@@ -193,10 +244,13 @@ void CheckShape(const ApiFuzzInput& in) {
 
     // Pixels in the ellipse's frame, x right and y up from the centre, row-major.
     std::vector<shape_checks::Pixel> pixels;
-    for (std::int32_t py = in.height - 1; py >= 0; --py)
-        for (std::int32_t px = 0; px < in.width; ++px)
-            if (blank[static_cast<std::size_t>(py) * in.width + px] != 0)
-                pixels.push_back({px - in.cx, in.cy - py});
+    const std::size_t width = static_cast<std::size_t>(in.width);
+    for (std::int32_t py = in.height - 1; py >= 0; --py) {
+        const std::uint8_t* const row = blank.data() + static_cast<std::size_t>(py) * width;
+        for (std::size_t px = FindByteOtherThan(row, width, 0); px < width;
+             px += 1 + FindByteOtherThan(row + px + 1, width - px - 1, 0))
+            pixels.push_back({static_cast<std::int32_t>(px) - in.cx, in.cy - py});
+    }
     const shape_checks::TrueEllipse curve(in.a, in.b, in.angle);
     const double s = std::min(in.a, in.b), l = std::max(in.a, in.b);
     const bool thin = s * s < l / 4;
@@ -206,7 +260,7 @@ void CheckShape(const ApiFuzzInput& in) {
         if (pixels.empty() && l >= 1) Fail("the outline is empty");
         if (!shape_checks::EightConnected(pixels)) Fail("the outline is not 8-connected");
         for (const auto& [x, y] : pixels)
-            if (!thin && curve.Distance(x, y) > Reach)
+            if (!thin && !NearCurve(curve, x, y, Reach))
                 Fail("outline pixel (%d, %d) lies %.6f from the curve", x, y,
                      static_cast<double>(curve.Distance(x, y)));
         return;
@@ -248,12 +302,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> before = image.buffer;
     std::vector<ovantra::Span> spans;
 
+    // A valid ellipse costs the library in proportion to its size, clipped or not; one beyond
+    // CallBudget is drawn only on a sample, and otherwise goes through Bounds, which checks and
+    // sets it up as the drawing does. A call that must be refused for its image is always made.
+    const std::uint64_t hash = InputHash(data, size);
+    const bool refusedForImage = in.call != ApiCall::FillSpans && !image.Valid();
+    const bool draws = refusedForImage || InSample(hash, CallCost(in), CheckBudget, 1);
+
     ApplyCallerEnvironment(in.environment);
     std::fenv_t callerEnvironment;
     std::fegetenv(&callerEnvironment);
     bool refused = false;
     try {
-        Call(in, image.ref, spans);
+        if (draws)
+            Call(in, image.ref, spans);
+        else
+            static_cast<void>(ovantra::Bounds({in.cx, in.cy, in.a, in.b, in.angle}));
     } catch (const ovantra::Error&) {
         refused = true;
     } catch (const std::exception& e) {
@@ -271,10 +335,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!image.PaddingIntact()) Fail("a byte between the rows changed");
     if (refused) {
         if (image.buffer != before) Fail("refused after writing");
+    } else if (!draws) {
+        if (image.buffer != before) Fail("Bounds wrote to the image");
     } else {
         if (in.call != ApiCall::FillSpans && !image.Valid()) Fail("an invalid image was drawn on");
         CheckDrawn(in, image, before, spans);
-        CheckShape(in);
+        if (InSample(hash, ShapeCost(in), CheckBudget, 2)) CheckShape(in);
     }
     current = nullptr;
     return 0;

@@ -1,5 +1,6 @@
 // Runs every input of the given folders through the fuzz target once, without libFuzzer, so
-// that the seeds and any saved crash inputs keep being checked by the ordinary test build.
+// that the seeds and any saved crash inputs keep being checked by the ordinary test build. Here
+// every input gets every check, the sampled ones included (input_sample.h).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+extern "C" bool FuzzReplayChecksEverything() {
+    return true;
+}
 
 int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);

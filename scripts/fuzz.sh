@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for SECONDS seconds (default 60),
-# starting from its seed corpus. Skipped, with a note, when clang++ is not installed.
+# Builds the libFuzzer targets with clang and runs each for SECONDS seconds (default 60) on one
+# core, starting from its seed corpus, and prints how many inputs a second each one ran. Every
+# target runs even when one before it failed; the script fails if any did. Skipped, with a note,
+# when clang++ is not installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -12,26 +14,49 @@ build=$root/build/fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOVANTRA_FUZZ=ON \
   -DOVANTRA_WINDOW=OFF -DOVANTRA_BENCH=OFF -DBUILD_TESTING=OFF \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-targets=(draw_ellipse_fuzzer ovantra_api_fuzzer image_reader_fuzzer)
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+# target:seed folder
+targets=(
+  draw_ellipse_fuzzer:corpus
+  ovantra_api_fuzzer:api_corpus
+  image_reader_fuzzer:image_reader_corpus
+  list_reader_fuzzer:list_corpus
+  image_round_trip_fuzzer:round_trip_corpus
+)
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]%%:*}" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in "${targets[@]}"; do
-  seeds=$root/fuzz/corpus
+failed=()
+for entry in "${targets[@]}"; do
+  target=${entry%%:*}
+  seeds=$root/fuzz/${entry#*:}
   options=()
-  [[ $target == ovantra_api_fuzzer ]] && seeds=$root/fuzz/api_corpus
   if [[ $target == image_reader_fuzzer ]]; then
-    seeds=$root/fuzz/image_reader_corpus
     # Just above the largest image the reader may allocate (2^28 pixels).
     options=(-max_len=4096 -malloc_limit_mb=300)
   fi
   mkdir -p "$work/$target"
-  echo "fuzz: $target for ${seconds}s"
   # A failing input is reported in the log (its arguments and its bytes in Base64). The seed is
   # fixed so that a CI run can be repeated; FUZZ_SEED=0 explores with a random one.
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
-    -seed="${FUZZ_SEED:-1}" \
-    -artifact_prefix="$work/$target-" "$work/$target" "$seeds" 2>"$work/$target.log" ||
-    { tail -n 60 "$work/$target.log"; exit 1; }
-  grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
+  if "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
+    -seed="${FUZZ_SEED:-1}" -artifact_prefix="$work/$target-" "$work/$target" "$seeds" \
+    2>"$work/$target.log"; then
+    status=ok
+  else
+    status=FAILED
+    failed+=("$target")
+  fi
+  # libFuzzer's final statistics; a run that failed ends without them.
+  final() {
+    local value
+    value=$(sed -n "s/^stat::$1: *//p" "$work/$target.log")
+    echo "${value:--}"
+  }
+  printf 'fuzz: %-24s %-6s %6s inputs/s (%s inputs in %ss, peak RSS %s MB)\n' "$target" \
+    "$status" "$(final average_exec_per_sec)" "$(final number_of_executed_units)" "$seconds" \
+    "$(final peak_rss_mb)"
+  if [[ $status == FAILED ]]; then tail -n 60 "$work/$target.log"; fi
 done
+if ((${#failed[@]} > 0)); then
+  echo "fuzz: failed: ${failed[*]}"
+  exit 1
+fi

@@ -1,7 +1,8 @@
 #include "cli/commands.h"
 #include "demo_commands.h"
+#include "image_io/signal_cleanup.h"
+#include "input/descriptor_input.h"
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -25,11 +26,16 @@ std::optional<std::uint64_t> StandardInputSize() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that went away (a closed pipe) is a write error like any other: reported, exit 1,
-    // rather than a silent death by signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C or a kill in the middle of a write must not leave the temporary file behind. A
+    // reader that went away (a closed pipe) is a write error like any other: reported, exit 1,
+    // rather than a silent death by signal; the handlers tell that SIGPIPE from one sent by kill.
+    RemoveTemporaryFilesOnSignals();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const RenderStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
+    // std::cin's buffer takes a failing read for the end of the input, which would draw a list
+    // cut short: standard input is read from its descriptor, where a failure is an error.
+    DescriptorInput standardInput(STDIN_FILENO);
+    std::istream in(&standardInput);
+    const RenderStreams streams{in, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
                                 StandardInputSize()};
     int code = RunRender(args, streams);
     // RunRender flushed std::cout; the C stream beneath it is checked here once more.

@@ -12,7 +12,9 @@
 
 // What a run reads and writes besides its files.
 struct RenderStreams {
-    std::istream& in;  // standard input: "--ellipses -"
+    // Standard input: "--ellipses -". Its stream buffer must report a failing read by throwing
+    // (input/input_reading.h); std::cin's does not, so the program hands over a DescriptorInput.
+    std::istream& in;
     std::ostream& out; // standard output: reports, and images for "--out -"
     std::ostream& err; // messages, and the progress line
     // Progress is shown only on a terminal.

@@ -4,6 +4,7 @@
 #include "image_io/image_reader.h"
 #include "image_io/palette_file.h"
 #include "input/input_error.h"
+#include "input/input_text.h"
 #include "list/ellipse_list_reader.h"
 #include "list/list_drawing.h"
 #include "progress.h"
@@ -37,18 +38,19 @@ struct ListSource {
 
 void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
     if (o.ellipses == StandardInputName) {
-        list.in = &io.in;
-        list.name = "<stdin>";
+        list.name = StandardInputLabel;
         list.size = io.inSize;
+        list.in = &io.in;
         return;
     }
     list.name = o.ellipses;
+    const std::string label = InputLabel(o.ellipses);
     std::error_code error;
     const auto status = std::filesystem::status(o.ellipses, error);
     if (std::filesystem::is_directory(status))
-        throw InputError("'" + o.ellipses + "': is a directory, not an ellipse list");
+        throw InputError(label + ": is a directory, not an ellipse list");
     list.file.open(o.ellipses, std::ios::binary);
-    if (!list.file) throw InputError("'" + o.ellipses + "': cannot open: " + std::strerror(errno));
+    if (!list.file) throw InputError(label + ": cannot open: " + std::strerror(errno));
     if (std::filesystem::is_regular_file(status)) {
         const auto size = std::filesystem::file_size(o.ellipses, error);
         if (!error) list.size = size;

@@ -1,6 +1,7 @@
 #include "format_readers.h"
 #include "image_limits.h"
 #include "image_reader.h"
+#include "input/input_reading.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +20,7 @@ public:
         : in_(in), name_(name), consumed_(consumed) {}
 
     void Read(std::uint8_t* data, std::size_t n) {
-        const auto want = static_cast<std::streamsize>(n);
-        if (in_.rdbuf()->sgetn(reinterpret_cast<char*>(data), want) != want)
+        if (ReadInput(*in_.rdbuf(), reinterpret_cast<char*>(data), n, name_) != n)
             throw ImageReadError(name_, "truncated BMP");
         consumed_ += n;
     }

@@ -1,8 +1,13 @@
 #include "file_output.h"
 
+#include "signal_cleanup.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -14,8 +19,14 @@
 
 namespace {
 
+ReplaceHook replaceHook = nullptr;
+
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error) {
     throw FileWriteError("cannot write '" + path + "': " + what + ": " + std::strerror(error));
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw FileWriteError("cannot write '" + path + "': " + what);
 }
 
 void WriteAll(int fd, const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -30,27 +41,54 @@ void WriteAll(int fd, const std::string& path, std::span<const std::uint8_t> byt
     }
 }
 
-// Owns the temporary file until it has been renamed into place.
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Hidden, and named after the target so that a leftover after a power cut explains itself; the
+// target's name is cut short where the whole would not fit the folder's limit on names, and
+// never inside a UTF-8 sequence.
+std::string TemporaryPattern(const std::string& target) {
+    const std::filesystem::path p(target);
+    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+    const std::string name = p.filename().string();
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    constexpr std::size_t Added = 1 + 7; // "." before, ".XXXXXX" after
+    std::size_t keep = std::min(name.size(), longest > Added ? longest - Added : 0);
+    while (keep > 0 && keep < name.size() &&
+           (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return (dir / ("." + name.substr(0, keep) + ".XXXXXX")).string();
+}
+
+// Owns the temporary file until it has been renamed into place. Creating, renaming and removing
+// it happen with the cleanup signals blocked, so that a signal's handler removes exactly the
+// file that exists under the armed name.
 class TemporaryFile {
 public:
     TemporaryFile(const std::string& target, const std::string& shownName) {
-        const std::filesystem::path p(target);
-        const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
-        // Hidden, and named after the target, so a leftover after a crash explains itself.
-        std::string leaf = ".";
-        leaf += p.filename().string();
-        leaf += ".XXXXXX";
-        const std::string pattern = (dir / leaf).string();
+        const std::string pattern = TemporaryPattern(target);
         name_.assign(pattern.begin(), pattern.end());
         name_.push_back('\0');
-        fd_ = ::mkstemp(name_.data());
-        if (fd_ < 0) Fail(shownName, "cannot create a temporary file beside it", errno);
+        int error = 0;
+        {
+            CleanupSignalsBlocked blocked;
+            fd_ = ::mkstemp(name_.data());
+            if (fd_ < 0)
+                error = errno;
+            else
+                armed_ = ArmRemovalOnSignal(name_.data());
+        }
+        if (fd_ < 0) Fail(shownName, "cannot create a temporary file beside it", error);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
+        CleanupSignalsBlocked blocked;
         if (fd_ >= 0) ::close(fd_);
-        if (!kept_) ::unlink(name_.data());
+        if (!renamed_) ::unlink(name_.data());
+        if (armed_) DisarmRemovalOnSignal();
     }
 
     int Fd() const { return fd_; }
@@ -62,12 +100,27 @@ public:
         fd_ = -1;
         return rc == 0 ? 0 : errno;
     }
-    void Keep() { kept_ = true; }
+
+    void RenameTo(const std::string& target, const std::string& shownName) {
+        int error = 0;
+        {
+            CleanupSignalsBlocked blocked;
+            if (::rename(name_.data(), target.c_str()) != 0) {
+                error = errno;
+            } else {
+                renamed_ = true;
+                if (armed_) DisarmRemovalOnSignal();
+                armed_ = false;
+            }
+        }
+        if (error != 0) Fail(shownName, "cannot replace it", error);
+    }
 
 private:
     std::vector<char> name_;
     int fd_ = -1;
-    bool kept_ = false;
+    bool armed_ = false;
+    bool renamed_ = false;
 };
 
 void ReplaceFile(const std::string& target, const std::string& shownName,
@@ -91,45 +144,72 @@ void ReplaceFile(const std::string& target, const std::string& shownName,
             Fail(shownName, "cannot set its permissions", errno);
     }
     WriteAll(temp.Fd(), shownName, bytes);
+    if (replaceHook) replaceHook(temp.Name());
     if (::fsync(temp.Fd()) != 0) Fail(shownName, "write failed", errno);
     if (const int error = temp.Close(); error != 0) Fail(shownName, "write failed", error);
-    if (::rename(temp.Name(), target.c_str()) != 0) Fail(shownName, "cannot replace it", errno);
-    temp.Keep();
+    temp.RenameTo(target, shownName);
 }
 
-// Devices and FIFOs are written where they are: replacing /dev/null by a regular file is
-// never what was meant.
-void WriteInPlace(const std::string& target, const std::string& shownName,
+// Pipes, FIFOs and devices are written where they are: replacing /dev/null by a regular file is
+// never what was meant. No O_CREAT, so a node that vanished is not replaced by a file, and no
+// O_TRUNC, which means nothing to them.
+void WriteInPlace(const std::string& path, const struct stat& seen,
                   std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) Fail(shownName, "cannot open it", errno);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) Fail(path, "cannot open it", errno);
     try {
-        WriteAll(fd, shownName, bytes);
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0) Fail(path, "cannot look at it", errno);
+        // A regular file that took the node's place would be overwritten from its start.
+        if ((opened.st_mode & S_IFMT) != (seen.st_mode & S_IFMT))
+            Fail(path, "it changed while it was opened");
+        WriteAll(fd, path, bytes);
     } catch (...) {
         ::close(fd);
         throw;
     }
-    if (::close(fd) != 0) Fail(shownName, "write failed", errno);
+    if (::close(fd) != 0) Fail(path, "write failed", errno);
 }
 
-// The name that a chain of symbolic links ends in; it need not exist. Other errors are left
-// to the write that follows, which reports them.
-std::string FinalTarget(const std::string& path) {
-    constexpr int MaxLinks = 40; // as many as the kernel follows in one path
-    std::filesystem::path p(path);
-    for (int links = 0; links <= MaxLinks; ++links) {
-        struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
-        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) +
-                                 1);
-        const ssize_t n = ::readlink(p.c_str(), buffer.data(), buffer.size());
-        if (n < 0) Fail(path, "cannot follow the link", errno);
-        if (static_cast<std::size_t>(n) >= buffer.size())
-            Fail(path, "cannot follow the link", ENAMETOOLONG);
-        const std::filesystem::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-    Fail(path, "cannot follow the link", ELOOP);
+// The name under which the regular file that path leads to (found) can be replaced: path itself
+// unless its last part is a link, else the name the link resolves to.
+std::string ReplaceableName(const std::string& path, const struct stat& found) {
+    struct stat own;
+    if (::lstat(path.c_str(), &own) == 0 && !S_ISLNK(own.st_mode)) return path;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    struct stat there;
+    // A descriptor link to a deleted file resolves to "NAME (deleted)", which is not it.
+    if (!resolved || ::stat(resolved.get(), &there) != 0 || !SameFile(there, found))
+        Fail(path, "cannot find the name of the file it leads to");
+    return resolved.get();
+}
+
+struct NewTarget {
+    std::string name;
+    std::optional<struct stat> existing; // a file that appeared there meanwhile
+};
+
+// path is a symbolic link to a name that does not exist. The kernel creates the file through the
+// link and so applies its own rules for following links; its name is then found, and freed
+// again, so that the write treats it as a new file and a failure leaves the name free.
+NewTarget CreateThroughLink(const std::string& path) {
+    CleanupSignalsBlocked blocked; // the empty file must not outlive a signal
+    // O_NONBLOCK: a FIFO made there meanwhile must not hold the signals blocked.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) Fail(path, "cannot create the file it links to", errno);
+    struct stat made;
+    const int statError = ::fstat(fd, &made) == 0 ? 0 : errno;
+    ::close(fd);
+    if (statError != 0) Fail(path, "cannot look at the file it links to", statError);
+    if (!S_ISREG(made.st_mode)) Fail(path, "it changed while it was opened");
+    const std::string name = ReplaceableName(path, made);
+    // Not empty: another writer made it between our look and the open; it is replaced like any
+    // existing file, never removed.
+    if (made.st_size != 0) return {name, made};
+    ::unlink(name.c_str());
+    return {name, std::nullopt};
 }
 
 } // namespace
@@ -143,17 +223,24 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
         if (!standardOutput) throw FileWriteError("cannot write to standard output");
         return;
     }
-    const std::string target = FinalTarget(path);
     struct stat st;
-    if (::stat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT) Fail(path, "cannot look at it", errno);
-        ReplaceFile(target, path, bytes, nullptr);
-    } else if (S_ISDIR(st.st_mode)) {
-        throw FileWriteError("cannot write '" + path + "': it is a directory");
-    } else if (S_ISREG(st.st_mode)) {
-        ReplaceFile(target, path, bytes, &st);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Fail(path, "it is a directory");
+        if (S_ISREG(st.st_mode)) {
+            ReplaceFile(ReplaceableName(path, st), path, bytes, &st);
+        } else {
+            standardOutput.flush();
+            WriteInPlace(path, st, bytes);
+        }
+        return;
+    }
+    if (errno != ENOENT) Fail(path, "cannot look at it", errno);
+    struct stat own;
+    if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        const NewTarget target = CreateThroughLink(path);
+        ReplaceFile(target.name, path, bytes, target.existing ? &*target.existing : nullptr);
     } else {
-        WriteInPlace(target, path, bytes);
+        ReplaceFile(path, path, bytes, nullptr);
     }
 }
 
@@ -161,4 +248,8 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     ReplaceFile(path, path, bytes, exists ? &st : nullptr);
+}
+
+void SetReplaceHookForTesting(ReplaceHook hook) {
+    replaceHook = hook;
 }

@@ -16,20 +16,34 @@ public:
 // The name that means standard output.
 inline constexpr const char* StandardOutputName = "-";
 
-// Writes bytes to path:
+// Writes bytes to path. The kernel resolves the name (links, /dev/stdout, /dev/fd/N), and what
+// it leads to decides:
 // - "-": to standardOutput, flushed; a stream left failed is an error.
-// - a symbolic link is followed (also through several links): its final target is written as
-//   below, and the links stay.
-// - a regular file, or a name that does not exist yet: WriteFileReplacing.
+// - a regular file: replaced as by WriteFileReplacing. When path is a symbolic link (or a
+//   descriptor link such as /dev/fd/N), the file it leads to is replaced and the link stays.
+// - a name that does not exist yet: created as by WriteFileReplacing.
+// - a symbolic link to a name that does not exist: the kernel creates that file through the
+//   link (so its rules for links in shared folders hold), and it is then written as a new file;
+//   on failure the name is free again.
 // - a directory: an error; nothing is written.
-// - anything else (a device, a FIFO): opened and written in place, neither replaced nor
-//   truncated.
+// - anything else (a pipe, a FIFO, a device): opened where it is, without creating or
+//   truncating it, and written; standardOutput is flushed first, so that text printed before
+//   comes first when both are the same pipe. Opening a FIFO waits for a reader.
+// The temporary file is removed if a signal ends the run, once main has called
+// RemoveTemporaryFilesOnSignals (signal_cleanup.h).
 // Every failure, the final flush and close included, throws FileWriteError naming path.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  std::ostream& standardOutput);
 
 // Writes bytes to a temporary file in path's directory and renames it to path. An existing
 // file's permission bits (and, where allowed, its owner and group) carry over to the new one;
-// a new file gets 0666 less the umask. On any failure the temporary file is removed, path is
-// left as it was, and FileWriteError says what went wrong.
+// a new file gets 0666 less the umask. The temporary file is named after path, cut short where
+// needed so that its name fits the folder's limit. On any failure the temporary file is
+// removed, path is left as it was, and FileWriteError says what went wrong. path itself is
+// replaced: a symbolic link named by path becomes a file (WriteOutput follows links).
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// For tests only: called, when set, once all bytes are in a temporary file and before it is
+// renamed, with that file's name. nullptr, the default, calls nothing. Not thread-safe.
+using ReplaceHook = void (*)(const char* temporaryPath);
+void SetReplaceHookForTesting(ReplaceHook hook);

@@ -2,6 +2,8 @@
 
 #include "format_readers.h"
 #include "image_limits.h"
+#include "input/input_reading.h"
+#include "input/input_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,7 @@
 #include <istream>
 
 ImageReadError::ImageReadError(const std::string& name, const std::string& reason)
-    : InputError("'" + name + "': " + reason) {}
+    : InputError(InputLabel(name) + ": " + reason) {}
 
 std::uint8_t* AppendRow(std::vector<std::uint8_t>& pixels, std::size_t rowBytes,
                         std::size_t totalBytes) {
@@ -32,8 +34,8 @@ std::string SizeLimitReason(std::int64_t width, std::int64_t height) {
 
 PalettedImage ReadImage(std::istream& in, const std::string& name) {
     std::uint8_t start[sizeof PngSignature];
-    const auto got =
-        static_cast<std::size_t>(in.rdbuf()->sgetn(reinterpret_cast<char*>(start), sizeof start));
+    const std::size_t got =
+        ReadInput(*in.rdbuf(), reinterpret_cast<char*>(start), sizeof start, name);
     if (got == sizeof start && std::equal(start, start + got, PngSignature))
         return ReadPng(in, name);
     if (got >= 2 && start[0] == 'B' && start[1] == 'M')

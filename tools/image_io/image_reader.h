@@ -15,15 +15,17 @@
 #include <iosfwd>
 #include <string>
 
-// The message is one line: the name in single quotes, a colon, the reason.
+// The message is one line: the name as InputLabel shows it, a colon, the reason.
 class ImageReadError : public InputError {
 public:
     ImageReadError(const std::string& name, const std::string& reason);
 };
 
-// Reads the whole image from in; name is used only in messages. Throws ImageReadError, or
-// std::bad_alloc when memory runs out.
+// Reads the whole image from in; name is used only in messages. in's stream buffer must report
+// a failing read by throwing (input/input_reading.h). Throws ImageReadError for an image that
+// cannot be used, ReadFailure's InputError when a read fails, or std::bad_alloc when memory runs
+// out.
 PalettedImage ReadImage(std::istream& in, const std::string& name);
 
-// The same on a file; a file that cannot be opened is an ImageReadError too.
+// The same on a file; a file that cannot be opened, or is a directory, is an ImageReadError too.
 PalettedImage ReadImageFile(const std::string& path);

@@ -1,6 +1,8 @@
 #include "palette_file.h"
 
 #include "input/input_error.h"
+#include "input/input_reading.h"
+#include "input/input_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +10,7 @@
 #include <fstream>
 
 Palette ReadPaletteFile(const std::string& path) {
-    const std::string name = "'" + path + "'";
+    const std::string name = InputLabel(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw InputError(name + ": is a directory, not a palette file");
@@ -17,7 +19,8 @@ Palette ReadPaletteFile(const std::string& path) {
     constexpr std::streamsize Size = std::tuple_size_v<Palette>;
     // One byte more than a palette tells a longer file from an exact one, also on a pipe.
     char probe[Size + 1];
-    const std::streamsize got = file.rdbuf()->sgetn(probe, sizeof probe);
+    const auto got =
+        static_cast<std::streamsize>(ReadInput(*file.rdbuf(), probe, sizeof probe, path));
     if (got != Size) {
         const std::string size =
             got > Size ? "more than 1024 bytes" : std::to_string(got) + " bytes";

@@ -6,6 +6,6 @@
 
 #include <string>
 
-// The file's 1024 bytes as they are. A file of any other size, or one that cannot be read,
-// is an InputError naming it.
+// The file's 1024 bytes as they are. A file of any other size, or one that cannot be opened or
+// read (ReadFailure's message), is an InputError naming it.
 Palette ReadPaletteFile(const std::string& path);

@@ -3,10 +3,14 @@
 #include "image_reader.h"
 #include "png_errors.h"
 
+#include "input/input_reading.h"
+#include "input/input_text.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <exception>
 #include <istream>
 #include <new>
 #include <string>
@@ -16,14 +20,24 @@ namespace {
 // What the I/O callback reports back; libpng's errors land in error.
 struct ReadState {
     std::istream* in;
+    const std::string* name;
     bool truncated = false;
+    // A read that failed: an exception may not unwind through libpng's C frames, so it waits
+    // here while libpng jumps out, and is thrown again outside.
+    std::exception_ptr readFailure;
     PngErrorText error;
 };
 
 void OnRead(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    const auto want = static_cast<std::streamsize>(length);
-    if (state->in->rdbuf()->sgetn(reinterpret_cast<char*>(data), want) != want) {
+    std::size_t got = 0;
+    try {
+        got = ReadInput(*state->in->rdbuf(), reinterpret_cast<char*>(data), length, *state->name);
+    } catch (...) {
+        state->readFailure = std::current_exception();
+    }
+    if (state->readFailure) png_error(png, "read failed");
+    if (got != length) {
         state->truncated = true;
         png_error(png, "truncated");
     }
@@ -106,7 +120,7 @@ constexpr const char* Readable = "only 8-bit indexed and 8-bit greyscale PNG can
 } // namespace
 
 PalettedImage ReadPng(std::istream& in, const std::string& name) {
-    ReadState state{&in, false, {}};
+    ReadState state{&in, &name, false, nullptr, {}};
     ReadStruct rs(state);
     png_structp png = rs.Png();
     png_infop info = rs.Info();
@@ -120,8 +134,9 @@ PalettedImage ReadPng(std::istream& in, const std::string& name) {
     png_set_chunk_malloc_max(png, PNG_UINT_31_MAX);
 
     auto fail = [&]() -> ImageReadError {
+        if (state.readFailure) std::rethrow_exception(state.readFailure);
         if (state.truncated) return ImageReadError(name, "truncated PNG");
-        return ImageReadError(name, std::string("corrupt PNG: ") + state.error.text);
+        return ImageReadError(name, "corrupt PNG: " + EscapedText(state.error.text));
     };
 
     Header h;

@@ -1,5 +1,8 @@
 #include "ellipse_list_reader.h"
 
+#include "input/input_reading.h"
+#include "input/input_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,8 +15,9 @@
 
 namespace {
 
-// Lines are held whole: longer ones are refused rather than grown without bound.
-constexpr std::size_t BufferBytes = 1 << 18;
+// Lines are held whole: longer ones are refused rather than grown without bound. The buffer
+// also holds the longest line's CR LF.
+constexpr std::size_t BufferBytes = MaxListLineBytes + 2;
 
 struct ColumnName {
     std::string_view name;
@@ -40,15 +44,6 @@ std::string_view Trim(std::string_view s) {
 bool Skipped(std::string_view line) {
     const std::string_view t = Trim(line);
     return t.empty() || t.front() == '#';
-}
-
-std::string Quoted(std::string_view text) {
-    // Appended rather than summed: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
-    // operator+ on a one-character literal.
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
 }
 
 // Why a cell is not a usable number, or empty when it is one.
@@ -80,10 +75,11 @@ const char* ParseIndex(std::string_view text, std::optional<std::uint8_t>& index
 } // namespace
 
 EllipseListReader::EllipseListReader(std::istream& in, std::string name, bool degrees)
-    : in_(in), name_(std::move(name)), degrees_(degrees), buffer_(BufferBytes) {}
+    : in_(in), name_(std::move(name)), shownName_(EscapedText(name_)), degrees_(degrees),
+      buffer_(BufferBytes) {}
 
 std::string EllipseListReader::Where() const {
-    return name_ + ":" + std::to_string(line_);
+    return shownName_ + ":" + std::to_string(line_);
 }
 
 void EllipseListReader::Fail(const std::string& reason) const {
@@ -103,24 +99,31 @@ bool EllipseListReader::NextLine(std::string_view& line) {
             bytesRead_ += taken;
             ++line_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.size() > MaxListLineBytes) FailLineTooLong();
             if (line_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
             return true;
         }
         if (eof_) return false;
         if (begin_ == 0 && end_ == buffer_.size()) {
+            // No line break in the whole buffer: the line's bytes before it are more than the
+            // limit, even if a CR LF follows.
             ++line_;
-            Fail("line longer than " + std::to_string(BufferBytes) + " bytes");
+            FailLineTooLong();
         }
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        const std::streamsize got = in_.rdbuf()->sgetn(
-            buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-        if (got <= 0)
+        const std::size_t got =
+            ReadInput(*in_.rdbuf(), buffer_.data() + end_, buffer_.size() - end_, name_);
+        if (got == 0)
             eof_ = true;
         else
-            end_ += static_cast<std::size_t>(got);
+            end_ += got;
     }
+}
+
+void EllipseListReader::FailLineTooLong() const {
+    Fail("line longer than " + std::to_string(MaxListLineBytes) + " bytes");
 }
 
 // Cells of a line, split at commas. A cell in double quotes may hold commas, and "" stands for
@@ -178,7 +181,7 @@ const char* SplitCells(std::string_view line, std::vector<std::string_view>& cel
 void EllipseListReader::ReadHeader() {
     std::string_view line;
     do {
-        if (!NextLine(line)) throw InputError("'" + name_ + "': empty list, no header line");
+        if (!NextLine(line)) throw InputError(InputLabel(name_) + ": empty list, no header line");
     } while (Skipped(line));
     if (const char* why = SplitCells(line, cells_, unquoted_)) Fail(std::string("header: ") + why);
 
@@ -187,16 +190,16 @@ void EllipseListReader::ReadHeader() {
         const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
                                         [&](const ColumnName& c) { return c.name == cell; });
         if (known == ColumnNames.end())
-            Fail("unknown column " + Quoted(cell) +
+            Fail("unknown column " + QuotedCell(cell) +
                  " (the columns are cx, cy, a, b, angle, fill, outline, xor)");
         const auto index = static_cast<std::size_t>(known - ColumnNames.begin());
-        if (seen[index]) Fail("column " + Quoted(cell) + " named twice");
+        if (seen[index]) Fail("column " + QuotedCell(cell) + " named twice");
         seen[index] = true;
         columns_.push_back(static_cast<Column>(index));
     }
     for (std::size_t i = 0; i < ColumnNames.size(); ++i)
         if (ColumnNames[i].required && !seen[i])
-            Fail("no column " + Quoted(ColumnNames[i].name) +
+            Fail("no column " + QuotedCell(ColumnNames[i].name) +
                  " (cx, cy, a, b and angle are required)");
     if (!seen[5] && !seen[6] && !seen[7])
         Fail("none of the columns fill, outline and xor: nothing would be drawn");
@@ -246,7 +249,7 @@ bool EllipseListReader::Next(ListEllipse& e) {
             break;
         }
         if (why != nullptr)
-            Fail("column " + Quoted(ColumnNames[static_cast<std::size_t>(column)].name) + ": " +
+            Fail("column " + QuotedCell(ColumnNames[static_cast<std::size_t>(column)].name) + ": " +
                  why);
     }
     if (!e.fill && !e.outline && !e.xorOutline) Fail("no fill, outline or xor to draw");

@@ -2,29 +2,39 @@
 // that names the columns. cx, cy, a, b and angle are required; fill, outline and xor are
 // optional palette indices (0 ... 255), an empty cell meaning "not drawn", and each line draws
 // at least one. Columns come in any order; cells may be surrounded by spaces or double quotes.
-// Blank lines and lines whose first non-blank character is '#' are skipped.
+// Blank lines and lines whose first non-blank character is '#' are skipped. A line ends at LF
+// or CR LF.
 #pragma once
 
 #include "input/input_error.h"
 #include "list_ellipse.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The longest line read, in bytes without its line break; a longer one is refused.
+inline constexpr std::size_t MaxListLineBytes = 262144;
+
 class EllipseListReader {
 public:
-    // name is used in messages. With degrees, the angle column is read in degrees and handed on
-    // in radians.
+    // name is used in messages (StandardInputLabel for standard input). With degrees, the angle
+    // column is read in degrees and handed on in radians. in's stream buffer must report a
+    // failing read by throwing (see input/input_reading.h); it is read only through Next.
     EllipseListReader(std::istream& in, std::string name, bool degrees);
 
-    // The next ellipse; false at the end of the list. Throws InputError with a one-line
-    // message "NAME:LINE: reason" for a malformed line or header, or a read error.
+    // The next ellipse; false at the end of the list. Throws InputError with a one-line message:
+    // "NAME:LINE: reason" for a malformed line or header (a line longer than MaxListLineBytes
+    // included), "'NAME': empty list, no header line", or ReadFailure's "'NAME': read error:
+    // REASON" when a read fails. Input text in messages is escaped (input/input_text.h). After
+    // a throw the reader must not be used again.
     bool Next(ListEllipse& ellipse);
 
-    // Where the last line read (or the header) came from, for messages: "NAME:LINE".
+    // Where the last line read (or the header) came from, for messages: "NAME:LINE", the name
+    // escaped.
     std::string Where() const;
     // Bytes taken from the stream so far.
     std::uint64_t BytesRead() const { return bytesRead_; }
@@ -35,9 +45,11 @@ private:
     bool NextLine(std::string_view& line);
     void ReadHeader();
     [[noreturn]] void Fail(const std::string& reason) const;
+    [[noreturn]] void FailLineTooLong() const;
 
     std::istream& in_;
     std::string name_;
+    std::string shownName_;
     bool degrees_;
     std::vector<Column> columns_; // in the order of the file's cells
     bool headerRead_ = false;

@@ -3,6 +3,7 @@
 #include "list/list_drawing.h"
 
 #include "testing/files/bmp_reader.h"
+#include "testing/files/failing_input.h"
 #include "testing/files/png_fixture.h"
 #include "testing/files/temp_dir.h"
 
@@ -26,11 +27,15 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Render(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
+Outcome Render(const std::vector<std::string>& args, std::istream& in) {
     std::ostringstream out, err;
     const int code = RunRender(args, RenderStreams{in, out, err, false, std::nullopt});
     return {code, out.str(), err.str()};
+}
+
+Outcome Render(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    return Render(args, in);
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -331,6 +336,67 @@ TEST(CentrePixel, NearestTiesToEven) {
     }
     for (const double bad : {2147483647.5, -2147483649.0, 1e300, std::nan(""), HUGE_VAL})
         EXPECT_THROW(CentrePixel(bad, "cy"), ovantra::Error) << bad;
+}
+
+// A read that fails on any input stops the run: exit 2, the file and the OS error named, and
+// nothing written, on a file or on standard output. /proc/self/mem at offset 0 is an unmapped
+// address, which reads as EIO.
+TEST(RenderDraw, AReadErrorOnAnyInputStopsTheRun) {
+    const std::string mem = "/proc/self/mem";
+    if (!std::ifstream(mem)) GTEST_SKIP() << mem << " cannot be opened here";
+    TempDir dir;
+    const std::string list = dir.File("list.csv");
+    std::string lines = "cx,cy,a,b,angle,fill\n";
+    for (int i = 0; i < 40; ++i) lines += "4,4,3,2,0.5," + std::to_string(i) + "\n";
+    WriteText(list, lines);
+    struct Case {
+        std::vector<std::string> options;
+        std::string message; // after "ovantra-render: "
+    };
+    const std::vector<Case> cases = {
+        {{"--size", "8", "8", "--ellipses", mem}, "'" + mem + "': read error: Input/output error"},
+        {{"--onto", mem, "--ellipses", list}, "'" + mem + "': read error: Input/output error"},
+        {{"--size", "8", "8", "--palette", mem, "--ellipses", list},
+         "'" + mem + "': read error: Input/output error"},
+        {{"--size", "8", "8", "--ellipses", "-"}, "<stdin>: read error: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& out : {dir.File("out.png"), std::string("-")}) {
+            SCOPED_TRACE(c.options.back() + " to " + out);
+            WriteText(dir.File("out.png"), "as it was");
+            std::vector<std::string> args = {"draw", "--out", out};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            // Standard input hands out the header and some lines, then fails.
+            FailingInput failing(lines, 50, 3);
+            std::istream in(&failing);
+            const Outcome r = Render(args, in);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, "ovantra-render: " + c.message + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(ReadFileBytes(dir.File("out.png")),
+                      (std::vector<std::uint8_t>{'a', 's', ' ', 'i', 't', ' ', 'w', 'a', 's'}));
+        }
+    }
+}
+
+// What the list holds reaches the terminal escaped, on one line, and a NUL cuts nothing short.
+TEST(RenderDraw, MessagesShowInputTextEscaped) {
+    using namespace std::string_literals;
+    const std::string header = "cx,cy,a,b,angle,fill,\x1b[2J\x1b]0;title\a\0tail\n"s;
+    const Outcome r = Render({"draw", "--size", "4", "4", "--ellipses", "-", "--out", "-"}, header);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ovantra-render: <stdin>:1: unknown column "
+                     "'\\x1b[2J\\x1b]0;title\\x07\\0tail' (the columns are cx, cy, a, b, "
+                     "angle, fill, outline, xor)\n");
+
+    // A name from the command line with a line break in it stays on its line too.
+    const Outcome missing =
+        Render({"draw", "--size", "4", "4", "--ellipses", "no\nsuch.csv", "--out", "-"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(missing.err.starts_with("ovantra-render: 'no\\nsuch.csv': cannot open: "))
+        << missing.err;
+    EXPECT_EQ(missing.err.find('\n'), missing.err.size() - 1) << missing.err;
 }
 
 } // namespace

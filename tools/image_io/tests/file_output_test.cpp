@@ -1,5 +1,6 @@
 #include "image_io/file_output.h"
 
+#include "child_process.h"
 #include "testing/files/bmp_reader.h"
 #include "testing/files/temp_dir.h"
 
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -115,6 +118,7 @@ TEST(WriteOutput, FailureInTheMiddleOfTheWriteLeavesTheOldFile) {
     for (const Case& c : {Case{"over a file", true, "out.png", false},
                           Case{"over a file through a link", true, "link.png", false},
                           Case{"to a new name", false, "out.png", false},
+                          Case{"to a new name through a link", false, "link.png", false},
                           Case{"over a file, replacing", true, "out.png", true},
                           Case{"to a new name, replacing", false, "out.png", true}}) {
         SCOPED_TRACE(c.what);
@@ -282,6 +286,221 @@ TEST(WriteOutput, StandardOutput) {
     RefusingBuffer refusing;
     std::ostream broken(&refusing);
     EXPECT_THROW(WriteOutput("-", Bytes, broken), FileWriteError);
+}
+
+// The kernel makes the file that a link to a missing name leads to, as a shell redirection
+// would; it gets the permissions of any new file. Where the kernel cannot (the folder is
+// missing), nothing is made and the link stays as it was.
+TEST(WriteOutput, LinkToAMissingName) {
+    TempDir dir;
+    fs::create_symlink("made.png", dir.File("link.png"));
+    const mode_t mask = ::umask(027);
+    WriteOutput(dir.File("link.png"), Bytes, std::cout);
+    ::umask(mask);
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.png")));
+    EXPECT_EQ(ReadFileBytes(dir.File("made.png")), Bytes);
+    EXPECT_EQ(Permissions(dir.File("made.png")),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::create_symlink("nowhere/lost.png", dir.File("lost.png"));
+    try {
+        WriteOutput(dir.File("lost.png"), Bytes, std::cout);
+        ADD_FAILURE() << "accepted";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write '" + dir.File("lost.png") +
+                      "': cannot create the file it links to: " + std::strerror(ENOENT));
+    }
+    EXPECT_EQ(fs::read_symlink(dir.File("lost.png")), "nowhere/lost.png");
+    std::vector<std::string> left = dir.Entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"link.png", "lost.png", "made.png"}));
+}
+
+std::vector<std::uint8_t> ReadAll(int fd) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    return bytes;
+}
+
+// A pipe (as under `--out /dev/stdout | cmd` or a process substitution) or a FIFO, named
+// through /dev/stdout, /dev/fd/N or /proc/self/fd/N, takes the bytes through itself, more than
+// it holds at once, in a child whose descriptors 1 and 9 are its write end.
+TEST(WriteOutput, WritesPipesAndFifosThroughDescriptorNames) {
+    std::vector<std::uint8_t> large(200000);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 13);
+    for (const bool fifo : {false, true}) {
+        for (const std::string name :
+             {"/dev/stdout", "/dev/fd/1", "/dev/fd/9", "/proc/self/fd/9"}) {
+            SCOPED_TRACE(name + (fifo ? " on a FIFO" : " on a pipe"));
+            TempDir dir;
+            const std::string fifoPath = dir.File("fifo");
+            int fds[2] = {-1, -1};
+            if (fifo)
+                ASSERT_EQ(::mkfifo(fifoPath.c_str(), 0600), 0);
+            else
+                ASSERT_EQ(::pipe(fds), 0);
+            const pid_t child = ForkChild([&] {
+                if (!fifo) ::close(fds[0]);
+                const int end = fifo ? ::open(fifoPath.c_str(), O_WRONLY) : fds[1];
+                if (end < 0 || ::dup2(end, 1) < 0 || ::dup2(end, 9) < 0) return 97;
+                ::close(end);
+                std::ostringstream text;
+                try {
+                    WriteOutput(name, large, text);
+                } catch (const FileWriteError& e) {
+                    std::cerr << e.what() << '\n';
+                    return 1;
+                }
+                return 0;
+            });
+            const int end = fifo ? ::open(fifoPath.c_str(), O_RDONLY) : fds[0];
+            if (!fifo) ::close(fds[1]);
+            const std::vector<std::uint8_t> received = ReadAll(end);
+            ::close(end);
+            EXPECT_TRUE(ExitedWith(WaitStatus(child), 0));
+            EXPECT_TRUE(received == large) << received.size() << " bytes";
+            EXPECT_EQ(dir.Entries(),
+                      fifo ? std::vector<std::string>{"fifo"} : std::vector<std::string>{});
+            if (fifo) {
+                EXPECT_TRUE(fs::is_fifo(fifoPath));
+            }
+        }
+    }
+}
+
+// A descriptor name that leads to a regular file replaces that file under its own name, and
+// keeps its permissions. A deleted file has no name to replace, so it is refused.
+TEST(WriteOutput, ReplacesTheRegularFileBehindADescriptorName) {
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(prefix);
+        TempDir dir;
+        const std::string path = dir.File("out.png");
+        std::ofstream(path) << "an older, longer file";
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        WriteOutput(prefix + std::to_string(fd), Bytes, std::cout);
+        ::close(fd);
+        EXPECT_EQ(ReadFileBytes(path), Bytes);
+        EXPECT_EQ(Permissions(path),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.png"});
+
+        const std::string gone = dir.File("gone.png");
+        const int deleted = ::open(gone.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(deleted, 0);
+        ASSERT_EQ(::unlink(gone.c_str()), 0);
+        const std::string name = prefix + std::to_string(deleted);
+        try {
+            WriteOutput(name, Bytes, std::cout);
+            ADD_FAILURE() << "accepted";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "cannot write '" + name + "': cannot find the name of the file it leads to");
+        }
+        ::close(deleted);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.png"});
+    }
+}
+
+std::string seenTemporary;
+void RememberTemporary(const char* path) {
+    seenTemporary = path;
+}
+
+// Clears the test hook however the test ends.
+struct HookSet {
+    explicit HookSet(ReplaceHook hook) { SetReplaceHookForTesting(hook); }
+    ~HookSet() { SetReplaceHookForTesting(nullptr); }
+};
+
+// Names up to the longest the folder takes are written, new, over a file and through a link,
+// and leave nothing behind. The temporary file lies beside the target, hidden, and is named
+// after it, cut short where needed (never inside a UTF-8 sequence) so that its name fits too.
+TEST(WriteOutput, NamesUpToTheLimitAreWritten) {
+    const HookSet hook(RememberTemporary);
+    std::string accented; // 125 two-byte letters: a cut at 247 bytes falls inside one
+    for (int i = 0; i < 125; ++i) accented += "\xc3\xa9";
+    const std::vector<std::string> names = {std::string(243, 'a') + ".png",
+                                            std::string(244, 'b') + ".png",
+                                            std::string(251, 'c') + ".png", accented + "x.png"};
+    enum How { New, OverAFile, ThroughALink, LongLinkToAShortName };
+    for (const std::string& name : names) {
+        for (const How how : {New, OverAFile, ThroughALink, LongLinkToAShortName}) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes, way " + std::to_string(how));
+            ASSERT_LE(name.size(), std::size_t{NAME_MAX});
+            TempDir dir;
+            const std::string target = how == LongLinkToAShortName ? "short.png" : name;
+            std::string given = target;
+            std::vector<std::string> entries = {target};
+            if (how != New) std::ofstream(dir.File(target)) << "old";
+            if (how == ThroughALink || how == LongLinkToAShortName) {
+                given = how == ThroughALink ? "link.png" : name;
+                fs::create_symlink(target, dir.File(given));
+                entries.push_back(given);
+            }
+            seenTemporary.clear();
+            WriteOutput(dir.File(given), Bytes, std::cout);
+            EXPECT_EQ(ReadFileBytes(dir.File(target)), Bytes);
+            std::vector<std::string> left = dir.Entries();
+            std::sort(left.begin(), left.end());
+            std::sort(entries.begin(), entries.end());
+            EXPECT_EQ(left, entries);
+
+            const fs::path temporary(seenTemporary);
+            const std::string leaf = temporary.filename().string();
+            EXPECT_EQ(temporary.parent_path(), fs::path(dir.File(target)).parent_path());
+            ASSERT_GE(leaf.size(), 8u) << leaf;
+            EXPECT_LE(leaf.size(), std::size_t{NAME_MAX});
+            EXPECT_EQ(leaf[0], '.');
+            EXPECT_EQ(leaf[leaf.size() - 7], '.');
+            const std::string kept = leaf.substr(1, leaf.size() - 8);
+            EXPECT_TRUE(target.starts_with(kept)) << leaf;
+            EXPECT_TRUE(kept.size() == target.size() || kept.size() + 8 + 3 >= NAME_MAX) << leaf;
+            if (kept.size() < target.size()) {
+                EXPECT_NE(static_cast<unsigned char>(target[kept.size()]) & 0xC0, 0x80) << leaf;
+            }
+        }
+    }
+}
+
+// The name written leads to the new file; another hard link to the old one keeps its content.
+TEST(WriteOutput, AHardLinkKeepsTheOldContent) {
+    TempDir dir;
+    std::ofstream(dir.File("out.png")) << "old";
+    fs::create_hard_link(dir.File("out.png"), dir.File("other.png"));
+    WriteOutput(dir.File("out.png"), Bytes, std::cout);
+    EXPECT_EQ(ReadFileBytes(dir.File("out.png")), Bytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("other.png")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(fs::hard_link_count(dir.File("other.png")), 1u);
+}
+
+// In a folder that everyone may write to and that has the sticky bit, the kernel follows a
+// link only for its owner or the folder's; a write through a stranger's link is refused there,
+// whether the link leads to a file or to a name still free.
+TEST(WriteOutput, KernelRulesForLinksInSharedFoldersHold) {
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int protectedLinks = 0;
+    if (::geteuid() != 0 || !(setting >> protectedLinks) || protectedLinks != 1)
+        GTEST_SKIP() << "needs root and fs.protected_symlinks = 1";
+    TempDir dir;
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 4321, 4321), 0);
+    std::ofstream(dir.File("victim.png")) << "old";
+    for (const std::string target : {"victim.png", "free.png"}) {
+        SCOPED_TRACE(target);
+        const std::string link = shared + "/" + target;
+        fs::create_symlink(dir.File(target), link);
+        ASSERT_EQ(::lchown(link.c_str(), 4322, 4322), 0);
+        EXPECT_THROW(WriteOutput(link, Bytes, std::cout), FileWriteError);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("victim.png")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(fs::exists(dir.File("free.png")));
 }
 
 } // namespace

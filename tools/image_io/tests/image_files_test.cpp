@@ -2,8 +2,10 @@
 // reader.
 #include "image_io/bmp_writer.h"
 #include "image_io/image_reader.h"
+#include "image_io/palette_file.h"
 #include "image_io/png_writer.h"
 
+#include "testing/files/failing_input.h"
 #include "testing/files/png_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,6 +227,64 @@ TEST(ReadImageFile, MissingFileAndDirectory) {
         ADD_FAILURE();
     } catch (const ImageReadError& e) {
         EXPECT_STREQ(e.what(), "'/': is a directory");
+    }
+}
+
+// A read that fails anywhere in an image, the signature, the header, the palette, the pixels
+// or after them, is a read error naming the file and the OS error, never "truncated": the file
+// may be whole.
+TEST(ReadImage, AFailingReadIsAReadError) {
+    const auto png = MakePng({.width = 40, .height = 30});
+    const auto bmp = EncodeBmp({5, 3, Pattern(5, 3)}, SomePalette());
+    for (const auto& bytes : {png, bmp}) {
+        const std::string text(bytes.begin(), bytes.end());
+        FailingInput whole(text, 7, 0);
+        std::istream wholeStream(&whole);
+        ReadImage(wholeStream, "in");
+        ASSERT_GT(whole.Reads(), 10);
+        for (int failing = 1; failing <= whole.Reads(); ++failing) {
+            SCOPED_TRACE(std::string(text, 1, 3) + " read " + std::to_string(failing));
+            FailingInput in(text, 7, failing);
+            std::istream stream(&in);
+            try {
+                ReadImage(stream, "dir/picture");
+                // The last read may be one past the end that the reader never makes.
+                EXPECT_GT(failing, in.Reads());
+            } catch (const InputError& e) {
+                EXPECT_STREQ(e.what(), "'dir/picture': read error: Input/output error");
+            }
+        }
+    }
+}
+
+// The file's name, and libpng's words, reach the message escaped.
+TEST(ReadImage, NamesInMessagesAreEscaped) {
+    const std::vector<std::uint8_t> text = {'c', 'x', '\n'};
+    try {
+        Read(text, "a\x1b[2Jb.png");
+        ADD_FAILURE() << "accepted";
+    } catch (const ImageReadError& e) {
+        EXPECT_STREQ(e.what(), "'a\\x1b[2Jb.png': not a PNG or BMP image");
+    }
+}
+
+// std::filebuf's own failure from read(2), for the image and the palette opened by name:
+// /proc/self/mem at offset 0 is an unmapped address, which reads as EIO.
+TEST(ReadImageFile, AFailingReadNamesTheFile) {
+    const std::string path = "/proc/self/mem";
+    if (!std::ifstream(path)) GTEST_SKIP() << path << " cannot be opened here";
+    const std::string message = "'" + path + "': read error: Input/output error";
+    try {
+        ReadImageFile(path);
+        ADD_FAILURE() << "read";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.what(), message);
+    }
+    try {
+        ReadPaletteFile(path);
+        ADD_FAILURE() << "read";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.what(), message);
     }
 }
 

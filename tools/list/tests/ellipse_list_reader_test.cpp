@@ -1,7 +1,11 @@
 #include "list/ellipse_list_reader.h"
 
+#include "input/input_text.h"
+#include "testing/files/failing_input.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -21,9 +25,12 @@ std::vector<ListEllipse> ReadAll(const std::string& text, bool degrees = false) 
 }
 
 // The message for the first bad line, or "" when the whole list reads.
-std::string FirstError(const std::string& text) {
+std::string FirstError(const std::string& text, const std::string& name = "list.csv") {
+    std::istringstream in(text);
+    EllipseListReader reader(in, name, false);
     try {
-        ReadAll(text);
+        for (ListEllipse e; reader.Next(e);) {
+        }
         return "";
     } catch (const InputError& e) {
         return e.what();
@@ -141,6 +148,110 @@ TEST(EllipseListReader, StreamsLongLists) {
     for (int i = 0; i < 50000; ++i) text += std::to_string(i) + ",2,3,4,5,6,7,8\n";
     text += "1,2,3,4,5,6,7,oops\n";
     EXPECT_EQ(FirstError(text), "list.csv:50002: column 'xor': not a palette index (0 ... 255)");
+}
+
+// A read that fails anywhere in the list stops it with the file's name and the OS error: never
+// the end of a list cut short, whatever came before, even the read that would have found the
+// end.
+TEST(EllipseListReader, AFailingReadIsNeverTheEnd) {
+    std::string text = Header;
+    while (text.size() < MaxListLineBytes + 40000) // more than one buffer's worth
+        text += std::to_string(text.size()) + ",2,3,4,5,6,7,8\n";
+    int reads = 0;
+    std::vector<double> centres;
+    {
+        FailingInput whole(text, 16384, 0);
+        std::istream in(&whole);
+        EllipseListReader reader(in, "list.csv", false);
+        for (ListEllipse e; reader.Next(e);) centres.push_back(e.cx);
+        reads = whole.Reads();
+    }
+    ASSERT_GT(reads, 3);
+    for (const auto& [name, message] :
+         {std::pair<std::string, std::string>{"list.csv",
+                                              "'list.csv': read error: Input/output error"},
+          std::pair<std::string, std::string>{std::string(StandardInputLabel),
+                                              "<stdin>: read error: Input/output error"}}) {
+        for (int failing = 1; failing <= reads; ++failing) {
+            SCOPED_TRACE(failing);
+            FailingInput failingInput(text, 16384, failing);
+            std::istream in(&failingInput);
+            EllipseListReader reader(in, name, false);
+            std::size_t read = 0;
+            try {
+                for (ListEllipse e; reader.Next(e); ++read)
+                    ASSERT_EQ(e.cx, centres.at(read)); // the list's own first lines
+                ADD_FAILURE() << "the list ended after " << read << " lines";
+            } catch (const InputError& e) {
+                EXPECT_EQ(e.what(), message);
+            }
+        }
+    }
+}
+
+// Input text reaches a message escaped, whole up to 40 characters and cut after them; a NUL
+// does not cut the message.
+TEST(EllipseListReader, MessagesEscapeWhatTheInputHolds) {
+    using namespace std::string_literals;
+    const std::string known = " (the columns are cx, cy, a, b, angle, fill, outline, xor)";
+    struct Case {
+        std::string text, name, message;
+    };
+    const std::vector<Case> cases = {
+        {"cx,\x1b[2J\x1b]0;owned\a,cy\n", "list.csv",
+         "list.csv:1: unknown column '\\x1b[2J\\x1b]0;owned\\x07'" + known},
+        {"cx,col\0umn,cy\n"s, "list.csv", "list.csv:1: unknown column 'col\\0umn'" + known},
+        {"cx,cy,a,b,angle,fill,\"fi\rll\"\n", "list.csv",
+         "list.csv:1: unknown column 'fi\\rll'" + known},
+        {"cx," + std::string(50, 'q') + "\n", "list.csv",
+         "list.csv:1: unknown column '" + std::string(40, 'q') + "...'" + known},
+        {"cx,cy,a,b,angle,fill,\xc3\xa9\xff\n", "list.csv",
+         "list.csv:1: unknown column '\xc3\xa9\\xff'" + known},
+        {Header + "1,2,3,x,5,6,7,8\n", "in\x1b[1m.csv",
+         "in\\x1b[1m.csv:2: column 'b': not a number"},
+        {"", "a\nb.csv", "'a\\nb.csv': empty list, no header line"},
+        {"", std::string(StandardInputLabel), "<stdin>: empty list, no header line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(FirstError(c.text, c.name), c.message);
+    }
+}
+
+// The limit is on a line's bytes without its line break: MaxListLineBytes of them read, one
+// more is refused, whether the line ends in LF, in CR LF or the list ends with it, and wherever
+// in the buffer the line starts.
+TEST(EllipseListReader, LineLimitOnBothSides) {
+    // A line of exactly n bytes that reads as an ellipse whose cx is 1.
+    const auto line = [](std::size_t n) {
+        const std::string cells = "1,2,3,4,5,6,7,8";
+        return std::string(n - cells.size(), ' ') + cells;
+    };
+    std::string manyLines;
+    while (manyLines.size() < 100001) manyLines += "# a comment to move the long line along\n";
+    const std::string refusal = "line longer than " + std::to_string(MaxListLineBytes) + " bytes";
+    for (const std::string& before : {Header, Header + manyLines, "\xEF\xBB\xBF" + Header}) {
+        const auto lineNumber = std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
+        for (const std::string lineBreak : {"\n", "\r\n", ""}) {
+            for (const std::size_t n : {MaxListLineBytes - 1, MaxListLineBytes,
+                                        MaxListLineBytes + 1, MaxListLineBytes + 2}) {
+                SCOPED_TRACE(std::to_string(n) + (lineBreak == "\r\n" ? " CR LF" : " LF") +
+                             " after " + std::to_string(before.size()));
+                const std::string next = lineBreak.empty() ? "" : "9,2,3,4,5,6,7,8" + lineBreak;
+                const std::string text = before + line(n) + lineBreak + next;
+                if (n <= MaxListLineBytes) {
+                    const auto all = ReadAll(text);
+                    ASSERT_EQ(all.size(), lineBreak.empty() ? 1u : 2u);
+                    EXPECT_EQ(all[0].cx, 1);
+                    if (!lineBreak.empty()) {
+                        EXPECT_EQ(all[1].cx, 9);
+                    }
+                } else {
+                    EXPECT_EQ(FirstError(text), "list.csv:" + lineNumber + ": " + refusal);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
