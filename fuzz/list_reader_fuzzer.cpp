@@ -69,8 +69,11 @@ bool Same(const ListEllipse& p, const ListEllipse& q) {
 // no byte that a terminal would act on.
 void ExpectOneLineNamingTheList(const std::string& message) {
     const std::string_view m = message;
-    if (!m.starts_with(std::string(Name) + ":") && !m.starts_with("'" + std::string(Name) + "':"))
-        Fail("message does not name the list", message);
+    const std::string_view name = Name;
+    const bool named = m.starts_with(name) && m.substr(name.size()).starts_with(':');
+    const bool quoted = m.starts_with('\'') && m.substr(1).starts_with(name) &&
+                        m.substr(1 + name.size()).starts_with("':");
+    if (!named && !quoted) Fail("message does not name the list", message);
     for (const char c : m)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             Fail("message is not one line of plain text", message);

@@ -59,7 +59,12 @@ std::string TemporaryPattern(const std::string& target) {
     while (keep > 0 && keep < name.size() &&
            (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    return (dir / ("." + name.substr(0, keep) + ".XXXXXX")).string();
+    // Appended rather than summed: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // operator+ on a one-character literal.
+    std::string hidden;
+    hidden.reserve(keep + 8);
+    hidden.append(1, '.').append(name, 0, keep).append(".XXXXXX");
+    return (dir / hidden).string();
 }
 
 // Owns the temporary file until it has been renamed into place. Creating, renaming and removing
