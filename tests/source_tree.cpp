@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -69,8 +68,31 @@ std::vector<IncludeName> IncludesIn(std::string_view text) {
     return found;
 }
 
+// The names in "ovantra_export_folder(<target> <name>)" calls. Read by hand: std::regex trips
+// GCC 12's -Wmaybe-uninitialized in the sanitizer build.
+std::vector<std::string> ExportedFolderNames(std::string_view text) {
+    constexpr std::string_view Call = "ovantra_export_folder(";
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::vector<std::string> names;
+    for (std::size_t at = text.find(Call); at != std::string_view::npos;
+         at = text.find(Call, at + 1)) {
+        const std::size_t close = text.find(')', at);
+        if (close == std::string_view::npos) break;
+        std::string_view args = text.substr(at + Call.size(), close - at - Call.size());
+        std::vector<std::string_view> words;
+        while (!args.empty()) {
+            while (!args.empty() && isBlank(args.front())) args.remove_prefix(1);
+            std::size_t end = 0;
+            while (end < args.size() && !isBlank(args[end])) ++end;
+            if (end > 0) words.push_back(args.substr(0, end));
+            args.remove_prefix(end);
+        }
+        if (words.size() == 2) names.emplace_back(words[1]);
+    }
+    return names;
+}
+
 ExportedNames ReadExportedNames(const fs::path& root, const std::vector<std::string>& folders) {
-    static const std::regex call(R"(ovantra_export_folder\(\s*(\S+)\s+(\S+)\s*\))");
     ExportedNames names;
     for (const std::string& top : folders) {
         if (!fs::is_directory(root / top)) continue;
@@ -79,8 +101,7 @@ ExportedNames ReadExportedNames(const fs::path& root, const std::vector<std::str
             const std::string text = ReadText(entry.path());
             const std::string folder =
                 fs::relative(entry.path().parent_path(), root).generic_string();
-            for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
-                names[(*m)[2].str()] = folder;
+            for (const std::string& name : ExportedFolderNames(text)) names[name] = folder;
         }
     }
     return names;
