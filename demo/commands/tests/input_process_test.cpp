@@ -1,5 +1,7 @@
 // The program itself reading a real standard input that fails: what only the process's own
 // descriptor 0 shows, since std::cin's buffer takes a failing read for the end of the input.
+#include "render_process.h"
+
 #include "testing/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -16,37 +19,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-struct Exit {
-    int code;
-    std::string err;
-};
 
 // Runs ovantra-render with args and standard input on the descriptor stdinFd.
 Exit RunWithStandardInput(std::vector<std::string> args, int stdinFd) {
-    TempDir dir;
-    const std::string errPath = dir.File("err");
-    args.insert(args.begin(), OVANTRA_RENDER_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "cannot start " OVANTRA_RENDER_BINARY};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream err(errPath);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(err), {})};
+    return RunRenderProcess(std::move(args), {stdinFd, -1, {}});
 }
 
 class Descriptor {

@@ -1,4 +1,6 @@
 // The program itself, run as a process: what only the real standard streams show.
+#include "render_process.h"
+
 #include "testing/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,40 +21,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-struct Exit {
-    int code;
-    std::string err;
-};
 
 // Runs ovantra-render with args, standard output going to the file stdoutPath, or to the file
 // descriptor stdoutFd when that is not negative.
 Exit RunProgram(std::vector<std::string> args, const std::string& stdoutPath, int stdoutFd = -1) {
-    TempDir dir;
-    const std::string errPath = dir.File("err");
-    args.insert(args.begin(), OVANTRA_RENDER_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "cannot start " OVANTRA_RENDER_BINARY};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream err(errPath);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(err), {})};
+    return RunRenderProcess(std::move(args), {-1, stdoutFd, stdoutPath});
 }
 
 // Text or an image on a standard output that takes nothing (the full device) fails the run,
