@@ -15,11 +15,11 @@
 #include "fuzz_canvas.h"
 #include "fuzz_input.h"
 #include "input_sample.h"
-#include "near_curve.h"
 #include "outline_shape.h"
 #include "raster/ellipse_setup.h"
 #include "raster/raster.h"
 #include "raster/thin_ellipse.h"
+#include "testing/shapes/near_curve.h"
 #include "testing/shapes/pixel_set.h"
 #include "testing/shapes/true_ellipse.h"
 

@@ -7,7 +7,7 @@
 #include "api_fuzz_input.h"
 #include "byte_scan.h"
 #include "input_sample.h"
-#include "near_curve.h"
+#include "testing/shapes/near_curve.h"
 #include "testing/shapes/pixel_set.h"
 #include "testing/shapes/row_fit.h"
 #include "testing/shapes/true_ellipse.h"
