@@ -1,15 +1,15 @@
 // Presses 1 ... 300 of the demo, timed per press: as the demo draws them, as two DrawEllipse
 // calls per ellipse, and the floor that any rasterizer of the same pictures has to pay, the clear
-// plus the filled spans as bare memsets. Linked into both benchmark programs, so that every
-// ratio comes from one run.
+// plus the fill spans and the outline pixels from flat arrays. Linked into both benchmark
+// programs, so that every ratio comes from one run.
+#include "bench/flat_picture.h"
 #include "bench/press_fixture.h"
-#include "raster/ellipse_setup.h"
 #include "raster/row_bitmap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -50,64 +50,61 @@ void BM_PressesTwoCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PressesTwoCalls)->Iterations(BenchIterations);
 
-// A filled span as an offset into the pixel block: 8 bytes, so that the 660,000 spans of the
-// 300 presses stream from memory at little cost.
-struct Span {
-    std::uint32_t offset;
-    std::uint16_t length;
-    std::uint8_t colour;
-};
-
-struct PressSpans {
-    std::vector<Span> spans;
-    std::vector<std::size_t> pressStart; // spans of press k: pressStart[k] ... pressStart[k + 1]
-};
-
-PressSpans ComputePressSpans(RowBitmap& bitmap) {
-    PressSpans result;
-    std::int32_t edges[PressSide];
-    const std::uint8_t* block = bitmap.Rows()[0];
-    for (std::size_t press = 0; press < BenchPresses; ++press) {
-        result.pressStart.push_back(result.spans.size());
-        for (const PressEllipse& e : PressAt(BenchEllipses(), press)) {
-            std::fill_n(edges, PressSide, NoEdge);
-            DrawEllipse(bitmap.Rows(), e.a, e.b, e.angle, e.cx, e.cy, e.colour, emEdges, edges);
-            const std::int32_t h = ComputeEllipseGeometry(e.a, e.b, e.angle).h;
-            // The rows that emFill sets from this table: row h - i from the mirror of entry
-            // 2h - i to entry i, leaving out a row whose mirror has no edge and ending at the
-            // first row without one of its own.
-            for (std::int32_t i = 0; i <= 2 * h; ++i) {
-                const std::int32_t mirrored = edges[2 * h - i], right = edges[i];
-                if (mirrored == NoEdge) continue;
-                if (right == NoEdge) break;
-                const std::uint8_t* start = bitmap.Rows()[e.cy + h - i] + e.cx - mirrored;
-                result.spans.push_back(
-                    {static_cast<std::uint32_t>(start - block),
-                     static_cast<std::uint16_t>(std::max(right + mirrored, 0) + 1),
-                     static_cast<std::uint8_t>(e.colour)});
+// Each press's final picture from flat arrays: the clear, then ellipse by ellipse the fill's
+// spans by memset and the outline's pixels one store each, read off each ellipse drawn alone by
+// the raw routine (emFill, then emSet), and checked against the press as BM_Presses draws it.
+const std::vector<FlatPicture>& PressFloors() {
+    static const std::vector<FlatPicture> floors = [] {
+        RowBitmap scratch(PressSide, PressSide), drawn(PressSide, PressSide), written(PressSide, PressSide);
+        std::int32_t edges[PressSide];
+        std::vector<FlatPicture> result(BenchPresses);
+        for (std::size_t press = 0; press < BenchPresses; ++press) {
+            ClearBmp(drawn.Rows(), PressSide, PressSide);
+            for (const PressEllipse& e : PressAt(BenchEllipses(), press)) {
+                const EllipseExtent extent = MeasureEllipse(e.a, e.b, e.angle);
+                const BlockBox box{e.cx - extent.halfWidth, e.cy - extent.halfHeight,
+                                   e.cx + extent.halfWidth, e.cy + extent.halfHeight};
+                const std::uint8_t fill = static_cast<std::uint8_t>(e.colour);
+                const std::uint8_t outline = static_cast<std::uint8_t>(255 - e.colour);
+                result[press].Add(
+                    scratch.Rows()[0], PressSide, box, fill, outline,
+                    [&] {
+                        std::fill_n(edges, PressSide, NoEdge);
+                        DrawEllipse(scratch.Rows(), e.a, e.b, e.angle, e.cx, e.cy, fill, emFill,
+                                    edges);
+                    },
+                    [&] {
+                        DrawEllipse(scratch.Rows(), e.a, e.b, e.angle, e.cx, e.cy, outline, emSet,
+                                    nullptr);
+                    });
+                DrawPressEllipse(drawn.Rows(), e, edges, nullptr);
             }
+            ClearBmp(written.Rows(), PressSide, PressSide);
+            result[press].FillOutlined(written.Rows()[0]);
+            if (written.Pixels() != drawn.Pixels())
+                throw std::logic_error("the floor's picture of a press is not the press's");
         }
-    }
-    result.pressStart.push_back(result.spans.size());
-    return result;
+        return result;
+    }();
+    return floors;
 }
 
 void BM_PressesFloor(benchmark::State& state) {
+    const std::vector<FlatPicture>& floors = PressFloors();
     RowBitmap bitmap(PressSide, PressSide);
-    static const PressSpans spans = ComputePressSpans(bitmap);
     std::uint8_t* block = bitmap.Rows()[0];
     std::size_t press = 0;
     for (auto _ : state) {
         ClearBmp(bitmap.Rows(), PressSide, PressSide);
-        const Span* end = spans.spans.data() + spans.pressStart[press + 1];
-        for (const Span* s = spans.spans.data() + spans.pressStart[press]; s != end; ++s)
-            std::memset(block + s->offset, s->colour, s->length);
+        floors[press].FillOutlined(block);
         press = press + 1 == BenchPresses ? 0 : press + 1;
         benchmark::DoNotOptimize(block);
         benchmark::ClobberMemory();
     }
-    state.counters["spans_per_press"] =
-        static_cast<double>(spans.spans.size()) / static_cast<double>(BenchPresses);
+    std::size_t spans = 0, pixels = 0;
+    for (const FlatPicture& f : floors) spans += f.SpanCount(), pixels += f.PixelCount();
+    state.counters["spans_per_press"] = static_cast<double>(spans) / BenchPresses;
+    state.counters["pixels_per_press"] = static_cast<double>(pixels) / BenchPresses;
 }
 BENCHMARK(BM_PressesFloor)->Iterations(BenchIterations);
 

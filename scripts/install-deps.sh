@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # OpenCV for the peer benchmarks (bench/peers), found through pkg-config.
+  libopencv-dev
   libpng-dev zlib1g-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool imagemagick
