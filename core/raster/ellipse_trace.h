@@ -188,9 +188,11 @@ template <int K> struct ArcState {
     double scale;
 };
 
+// The x87 values are left unset until DecideExactly first needs them: zeroing the whole state
+// costs more than the start values themselves on a small arc.
 template <int K>
 ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoint s) {
-    ArcState<K> st{};
+    ArcState<K> st;
     st.g = &g, st.start = s, st.exactKnown = false;
     st.steps = 0;
     const ArcValues<double> v = StartArc<K, double>(g, s);
