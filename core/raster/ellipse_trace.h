@@ -254,13 +254,14 @@ inline void KeepGrouping(std::int64_t& v) {
 template <class Plot>
 using LocalPlot = std::conditional_t<std::is_copy_assignable_v<Plot>, Plot, Plot&>;
 
-// Runs n steps. With MinorFrozen the minor coordinate may not move: the run stops before a
-// diagonal step and returns false. The position, the shadow and the plot routine are copied
-// into locals: the pixel stores may alias anything in memory, which would force reloads at
-// every step. The step itself has no branch: the decision becomes a mask.
-template <int K, bool MinorFrozen, class Plot>
+// Runs n steps, unless a diagonal step takes the minor coordinate beyond minorLimit (counted
+// in the direction of the arc's minor steps): then the run stops there, before that position is
+// plotted, and returns false. The position, the shadow and the plot routine are copied into
+// locals: the pixel stores may alias anything in memory, which would force reloads at every
+// step. The step itself has no branch but the rare ones: the decision becomes a mask.
+template <int K, class Plot>
 inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std::int32_t& yRef,
-                     std::int64_t n) {
+                     std::int64_t n, std::int64_t minorLimit) {
     constexpr Arc arc = Arcs[K];
     LocalPlot<Plot> plot = plotRoutine;
     std::int32_t x = xRef, y = yRef;
@@ -281,12 +282,14 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
             stepsEnd = n;
         }
         const std::int64_t diagonal = arc.diagonalWhenInside ? inside : ~inside;
-        if (MinorFrozen && diagonal != 0) {
+        major += arc.majorStep;
+        minor += arc.minorStep * static_cast<std::int32_t>(diagonal & 1);
+        // A compare and a branch never taken on a curve that is not lost: cheaper than cutting
+        // the arc into runs short enough that the minor coordinate cannot pass its limit.
+        if (OVANTRA_UNLIKELY(std::int64_t{minor} * arc.minorStep > minorLimit)) {
             finished = false;
             break;
         }
-        major += arc.majorStep;
-        minor += arc.minorStep * static_cast<std::int32_t>(diagonal & 1);
         // D + U does not wait for the decision; adding it first leaves two operations between
         // one step's D and the next (the barrier keeps the compiler from regrouping the sum).
         std::int64_t straight = D + U;
@@ -306,9 +309,9 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
 // be met or the next position would leave the box: the trace has lost the curve.
 //
 // The stop test is not made at every step: the major coordinate moves by exactly one per step,
-// so the steps before it comes within one of e's are counted out in advance and run unchecked.
-// The minor coordinate only ever moves towards e's and may end one past it; a run is cut where
-// it could pass that or the box edge.
+// so the steps before it comes within one of e's are counted out in advance and run as one,
+// cut only at the box edge. The minor coordinate only ever moves towards e's and may end one
+// past it; the run checks that bound, and the box edge, at its diagonal steps.
 template <int K, class Plot>
 bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipsePoint e,
               std::int32_t& x, std::int32_t& y, Plot& plot) {
@@ -334,13 +337,8 @@ bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipseP
             n = 1;
         }
         n = std::min(n, majorLimit - major * arc.majorStep);
-        if (n <= 0) return false;
-        const std::int64_t minorRoom = minorLimit - minor * arc.minorStep;
-        if (minorRoom <= 0) {
-            if (minorRoom < 0 || !RunSteps<K, true>(plot, st, x, y, n)) return false;
-        } else {
-            RunSteps<K, false>(plot, st, x, y, std::min(n, minorRoom));
-        }
+        if (n <= 0 || minor * arc.minorStep > minorLimit) return false;
+        if (!RunSteps<K>(plot, st, x, y, n, minorLimit)) return false;
     }
     const bool atEnd = x == e.x && y == e.y;
     if constexpr (K < 3) {
