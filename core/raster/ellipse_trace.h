@@ -183,7 +183,7 @@ template <int K> struct ArcState {
     std::int64_t steps;
     std::int64_t D, U, V;
     std::int64_t sv, su; // added after every step
-    std::int64_t dv, du; // added as well after a diagonal step
+    std::int64_t dv;     // added to V as well after a diagonal step, and sv to U
     std::int64_t tie;
     double scale;
 };
@@ -200,14 +200,15 @@ ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoi
     st.U = std::llrint(v.U * sh.scale);
     st.V = std::llrint(v.V * sh.scale);
     // The increments are the doubles +-2A, +-2B, +-2C, so their shadows are those of 2A, 2B, 2C.
+    // On every arc du is sv, so one register serves both in the step loop.
     if constexpr (K == 0) {
-        st.sv = -sh.B2, st.su = sh.A2, st.dv = sh.C2, st.du = -sh.B2;
+        st.sv = -sh.B2, st.su = sh.A2, st.dv = sh.C2;
     } else if constexpr (K == 1) {
-        st.sv = -sh.B2, st.su = sh.C2, st.dv = sh.A2, st.du = -sh.B2;
+        st.sv = -sh.B2, st.su = sh.C2, st.dv = sh.A2;
     } else if constexpr (K == 2) {
-        st.sv = sh.B2, st.su = sh.C2, st.dv = sh.A2, st.du = sh.B2;
+        st.sv = sh.B2, st.su = sh.C2, st.dv = sh.A2;
     } else {
-        st.sv = sh.B2, st.su = sh.A2, st.dv = sh.C2, st.du = sh.B2;
+        st.sv = sh.B2, st.su = sh.A2, st.dv = sh.C2;
     }
     st.tie = sh.tie;
     st.scale = sh.scale;
@@ -258,7 +259,8 @@ using LocalPlot = std::conditional_t<std::is_copy_assignable_v<Plot>, Plot, Plot
 // in the direction of the arc's minor steps): then the run stops there, before that position is
 // plotted, and returns false. The position, the shadow and the plot routine are copied into
 // locals: the pixel stores may alias anything in memory, which would force reloads at every
-// step. The step itself has no branch but the rare ones: the decision becomes a mask.
+// step. The step has no branch but the rare ones, the decision becoming a mask, and its values
+// fit the registers: the major coordinate counts the steps, and du is sv.
 template <int K, class Plot>
 inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std::int32_t& yRef,
                      std::int64_t n, std::int64_t minorLimit) {
@@ -267,26 +269,33 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
     std::int32_t x = xRef, y = yRef;
     std::int32_t& major = arc.majorIsX ? x : y;
     std::int32_t& minor = arc.majorIsX ? y : x;
+    // Both within the box, so within int32.
+    const std::int32_t majorStart = major;
+    const std::int32_t majorEnd = static_cast<std::int32_t>(major + arc.majorStep * n);
+    const std::int32_t minorBound = static_cast<std::int32_t>(arc.minorStep * minorLimit);
     std::int64_t D = st.D, U = st.U, V = st.V;
-    const std::int64_t sv = st.sv, su = st.su, dv = st.dv, du = st.du;
-    const std::uint64_t tie = static_cast<std::uint64_t>(st.tie);
-    std::int64_t stepsEnd = st.steps + n; // steps since the x87 values were known: stepsEnd - n
+    const std::int64_t sv = st.sv, su = st.su, dv = st.dv;
+    const std::int64_t tie = st.tie;
+    // Steps since the x87 values were known, less those of this run so far.
+    std::int64_t stepsBefore = st.steps;
+    auto stepsDone = [&] { return std::int64_t{major - majorStart} * arc.majorStep; };
     bool finished = true;
-    for (; n > 0; --n) {
+    while (major != majorEnd) {
         plot(x, y);
         std::int64_t inside = D >> 63; // all ones when D < 0
-        if (OVANTRA_UNLIKELY(static_cast<std::uint64_t>(D) + tie <= 2 * tie)) { // |D| <= tie
-            st.steps = stepsEnd - n;
+        // |D| <= tie, or |D| <= tie + 1 for D < 0: one more value decided exactly costs nothing.
+        if (OVANTRA_UNLIKELY((D ^ inside) <= tie)) {
+            st.steps = stepsBefore + stepsDone();
             inside = -static_cast<std::int64_t>(DecideExactly<K>(st));
             D = st.D, U = st.U, V = st.V;
-            stepsEnd = n;
+            stepsBefore = -stepsDone();
         }
         const std::int64_t diagonal = arc.diagonalWhenInside ? inside : ~inside;
         major += arc.majorStep;
         minor += arc.minorStep * static_cast<std::int32_t>(diagonal & 1);
         // A compare and a branch never taken on a curve that is not lost: cheaper than cutting
         // the arc into runs short enough that the minor coordinate cannot pass its limit.
-        if (OVANTRA_UNLIKELY(std::int64_t{minor} * arc.minorStep > minorLimit)) {
+        if (OVANTRA_UNLIKELY(arc.minorStep > 0 ? minor > minorBound : minor < minorBound)) {
             finished = false;
             break;
         }
@@ -296,9 +305,9 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
         KeepGrouping(straight);
         D = straight + (V & diagonal);
         V += sv + (dv & diagonal);
-        U += su + (du & diagonal);
+        U += su + (sv & diagonal);
     }
-    st.D = D, st.U = U, st.V = V, st.steps = stepsEnd - n;
+    st.D = D, st.U = U, st.V = V, st.steps = stepsBefore + stepsDone();
     xRef = x, yRef = y;
     if constexpr (!std::is_reference_v<LocalPlot<Plot>>) plotRoutine = plot;
     return finished;
