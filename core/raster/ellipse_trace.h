@@ -359,15 +359,29 @@ bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipseP
     return true;
 }
 
-// Traces the half outline through plot. Returns false when the trace lost the curve (only for
-// ellipses much thinner than b = 3 at a = 90); everything plotted until then lies in the box.
-template <class Plot> bool TraceEllipse(const EllipseGeometry& g, Plot& plot) {
+// Traces the half outline through plot, and calls arcDone(k, y) after each arc k that it
+// completes, y being the row that the arc ended on. Returns false when the trace lost the curve
+// (only for ellipses much thinner than b = 3 at a = 90); everything plotted until then lies in
+// the box.
+//
+// Never inlined: a trace is long enough that a call costs nothing beside it, and the step loops
+// compiled on their own keep their registers whatever the caller around them.
+template <class Plot, class ArcDone>
+[[gnu::noinline]] bool TraceEllipse(const EllipseGeometry& g, Plot& plot, ArcDone&& arcDone) {
     const Box box = MakeBox(g);
     std::int32_t x = 0, y = 0;
-    return TraceArc<0>(g, box, g.p[0], g.p[1], x, y, plot) &&
-           TraceArc<1>(g, box, g.p[1], g.p[2], x, y, plot) &&
-           TraceArc<2>(g, box, g.p[2], g.p[3], x, y, plot) &&
-           TraceArc<3>(g, box, g.p[3], g.p[4], x, y, plot);
+    auto arc = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        if (!TraceArc<K>(g, box, g.p[K], g.p[K + 1], x, y, plot)) return false;
+        arcDone(K, y);
+        return true;
+    };
+    return arc(std::integral_constant<int, 0>{}) && arc(std::integral_constant<int, 1>{}) &&
+           arc(std::integral_constant<int, 2>{}) && arc(std::integral_constant<int, 3>{});
+}
+
+template <class Plot> bool TraceEllipse(const EllipseGeometry& g, Plot& plot) {
+    return TraceEllipse(g, plot, [](int, std::int32_t) {});
 }
 
 } // namespace ellipse_trace

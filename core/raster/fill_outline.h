@@ -23,6 +23,7 @@
 #include "edge_table.h"
 #include "ellipse_setup.h"
 #include "ellipse_trace.h"
+#include "kept_trace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,20 +42,6 @@ namespace fill_outline {
 // Traced points kept for the outline: up to 2048 (16 KB on the stack), enough for ellipses with
 // w + h up to 509. Larger ones are traced a second time for the outline.
 inline constexpr std::size_t KeptPoints = 2048;
-
-// At most this many points are plotted: every arc walks its major coordinate one way through
-// the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and
-// the closing plots add at most five.
-inline std::size_t MostPlots(const EllipseGeometry& g) {
-    return 4 * (static_cast<std::size_t>(g.w) + static_cast<std::size_t>(g.h)) + 9;
-}
-
-// Keeps every traced point. The cursor travels with the copy that the step loop runs, so a
-// point costs one store.
-struct KeepPoints {
-    EllipsePoint* next;
-    void operator()(std::int32_t x, std::int32_t y) { *next++ = {x, y}; }
-};
 
 // Fills and outlines the ellipse of g through writer, recording the rows' right edges into
 // edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow(g.h); else the
@@ -75,15 +62,15 @@ bool FillAndOutline(const EllipseGeometry& g, EdgeTable& edges, const Writer& wr
         edges.ForEachSpan(
             [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
     };
-    if (MostPlots(g) <= Capacity) {
+    if (kept_trace::MostPlots(g) <= Capacity) {
         EllipsePoint kept[Capacity];
-        KeepPoints keep{kept};
-        const bool complete = ellipse_trace::TraceEllipse(g, keep);
-        auto record = edges.Record<false>();
-        for (const EllipsePoint* p = kept; p != keep.next; ++p) record(p->x, p->y);
-        if (complete) fill();
-        for (const EllipsePoint* p = kept; p != keep.next; ++p) w.Plot(p->x, p->y);
-        return complete;
+        const kept_trace::KeptTrace trace(g, kept);
+        if (trace.Complete()) {
+            trace.RecordEdges(edges);
+            fill();
+        }
+        for (const EllipsePoint& p : trace) w.Plot(p.x, p.y);
+        return trace.Complete();
     }
     auto record = edges.Record<false>();
     const bool complete = ellipse_trace::TraceEllipse(g, record);

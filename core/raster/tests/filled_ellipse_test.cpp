@@ -4,6 +4,7 @@
 #include "fpu/exceptions.h"
 #include "raster/edge_table.h"
 #include "raster/fill_outline.h"
+#include "raster/kept_trace.h"
 #include "raster/plot_routines.h"
 #include "raster/raster.h"
 #include "raster/row_bitmap.h"
@@ -214,7 +215,7 @@ TEST(FilledEllipse, NoTracePlotsMorePointsThanItsBound) {
         } catch (const EMathError&) {
             continue;
         }
-        ASSERT_LE(r.plots.size(), fill_outline::MostPlots(r.geometry))
+        ASSERT_LE(r.plots.size(), kept_trace::MostPlots(r.geometry))
             << "a=" << a << " b=" << b << " angle=" << angle << " complete=" << r.complete;
     }
 }
