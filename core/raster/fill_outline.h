@@ -39,42 +39,41 @@ struct IsFillOutlineWriter<W, std::void_t<decltype(std::declval<const W&>().Span
 
 namespace fill_outline {
 
-// Traced points kept for the outline: up to 2048 (16 KB on the stack), enough for ellipses with
-// w + h up to 509. Larger ones are traced a second time for the outline.
-inline constexpr std::size_t KeptPoints = 2048;
-
-// Fills and outlines the ellipse of g through writer, recording the rows' right edges into
-// edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow(g.h); else the
-// recording writes outside its entries) and have recorded nothing. Returns false, having filled
-// nothing and outlined only what was traced, when the trace lost the curve (see DrawEllipse): then
-// too the writes are those of emFill and then emSet.
-//
-// The step loop only keeps the points; the edges are recorded from them afterwards, which keeps
-// the loop short. An ellipse with more points than are kept records its edges in the loop and
-// is traced again for the outline, which plots the same points.
-template <std::size_t Capacity = KeptPoints, class Writer>
-bool FillAndOutline(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
+// Fills and outlines the ellipse of a complete kept trace through writer, recording the rows'
+// right edges into edges, which must hold every row of the ellipse (EdgeTable::HoldsEveryRow)
+// and have recorded nothing.
+template <class Writer>
+void FillAndOutline(const kept_trace::KeptTrace& trace, EdgeTable& edges, const Writer& writer) {
     static_assert(IsFillOutlineWriter<Writer>::value, "a writer needs Span and Plot");
     // Copies in registers: a pixel store may alias anything, so a writer reached through a
     // reference would be read again after every pixel.
     const Writer w = writer;
-    auto fill = [w, &edges] {
-        edges.ForEachSpan(
-            [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
-    };
-    if (kept_trace::MostPlots(g) <= Capacity) {
-        EllipsePoint kept[Capacity];
-        const kept_trace::KeptTrace trace(g, kept);
-        if (trace.Complete()) {
-            trace.RecordEdges(edges);
-            fill();
-        }
-        for (const EllipsePoint& p : trace) w.Plot(p.x, p.y);
-        return trace.Complete();
-    }
+    trace.RecordEdges(edges);
+    edges.ForEachSpan(
+        [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
+    for (const EllipsePoint& p : trace) w.Plot(p.x, p.y);
+}
+
+// The outline of a kept trace, complete or not, through writer.
+template <class Writer> void Outline(const kept_trace::KeptTrace& trace, const Writer& writer) {
+    const Writer w = writer;
+    for (const EllipsePoint& p : trace) w.Plot(p.x, p.y);
+}
+
+// As FillAndOutline, for an ellipse with more points than are kept: records its edges in the
+// loop and traces again for the outline, which plots the same points. Returns false, having
+// filled nothing and outlined only what was traced, when the trace lost the curve (see
+// DrawEllipse): then too the writes are those of emFill and then emSet.
+template <class Writer>
+bool FillAndOutlineTracingTwice(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
+    static_assert(IsFillOutlineWriter<Writer>::value, "a writer needs Span and Plot");
+    const Writer w = writer;
     auto record = edges.Record<false>();
     const bool complete = ellipse_trace::TraceEllipse(g, record);
-    if (complete) fill();
+    if (complete)
+        edges.ForEachSpan([w](std::int32_t y, std::int32_t left, std::int32_t right) {
+            w.Span(y, left, right);
+        });
     auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
     ellipse_trace::TraceEllipse(g, outline);
     return complete;

@@ -15,6 +15,9 @@
 
 namespace kept_trace {
 
+// Points kept: up to 2048 (16 KB on the stack), enough for ellipses with w + h up to 509.
+inline constexpr std::size_t Capacity = 2048;
+
 // At most this many points are plotted: every arc walks its major coordinate one way through
 // the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and
 // the closing plots add at most five.
@@ -31,7 +34,8 @@ struct KeepPoints {
 
 class KeptTrace {
 public:
-    // Traces g, keeping its points in buffer, which must have room for MostPlots(g).
+    // Traces g, keeping its points in buffer, which must have room for MostPlots(g) (Capacity
+    // points when MostPlots(g) <= Capacity).
     KeptTrace(const EllipseGeometry& g, EllipsePoint* buffer) : g_(g), begin_(buffer) {
         KeepPoints keep{buffer};
         complete_ = ellipse_trace::TraceEllipse(g, keep, [&](int k, std::int32_t row) {

@@ -235,8 +235,11 @@ TEST(FilledEllipse, TracingAgainWhenThePointsRunOutDrawsTheSame) {
         RowTableFillOutline retracedWriter{retraced.Rows(), C, C, 7, 248};
         EdgeTable keptTable(keptEdges.data(), -g.h, g.h);
         EdgeTable retracedTable(retracedEdges.data(), -g.h, g.h);
-        ASSERT_TRUE(fill_outline::FillAndOutline(g, keptTable, keptWriter));
-        ASSERT_TRUE(fill_outline::FillAndOutline<16>(g, retracedTable, retracedWriter));
+        std::vector<EllipsePoint> points(kept_trace::MostPlots(g));
+        const kept_trace::KeptTrace trace(g, points.data());
+        ASSERT_TRUE(trace.Complete());
+        fill_outline::FillAndOutline(trace, keptTable, keptWriter);
+        ASSERT_TRUE(fill_outline::FillAndOutlineTracingTwice(g, retracedTable, retracedWriter));
         ASSERT_EQ(kept.Pixels(), retraced.Pixels()) << "a=" << e.a << " b=" << e.b;
         ASSERT_EQ(keptEdges, retracedEdges);
     }
