@@ -18,6 +18,14 @@
 #define OVANTRA_UNLIKELY(condition) (condition)
 #endif
 
+// The arcs are inlined into the trace of the whole ellipse, so that they share one call's
+// register saves: on a small ellipse those cost as much as the arc's steps.
+#if defined(__GNUC__)
+#define OVANTRA_ARC_INLINE [[gnu::always_inline]] inline
+#else
+#define OVANTRA_ARC_INLINE inline
+#endif
+
 namespace ellipse_trace {
 
 using ld = long double;
@@ -191,7 +199,7 @@ template <int K> struct ArcState {
 // The x87 values are left unset until DecideExactly first needs them: zeroing the whole state
 // costs more than the start values themselves on a small arc.
 template <int K>
-ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoint s) {
+OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoint s) {
     ArcState<K> st;
     st.g = &g, st.start = s, st.exactKnown = false;
     st.steps = 0;
@@ -322,7 +330,7 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
 // cut only at the box edge. The minor coordinate only ever moves towards e's and may end one
 // past it; the run checks that bound, and the box edge, at its diagonal steps.
 template <int K, class Plot>
-bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipsePoint e,
+OVANTRA_ARC_INLINE bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipsePoint e,
               std::int32_t& x, std::int32_t& y, Plot& plot) {
     constexpr Arc arc = Arcs[K];
     x = s.x, y = s.y;
