@@ -145,6 +145,14 @@ inline constexpr std::int64_t ShadowStartError = 2048;
 // boxes too large for the bound to be of use, and by tests that check the shadow against it.
 inline constexpr std::int64_t AlwaysTie = std::int64_t{1} << 62;
 
+// Steps per run of a long arc; see TraceArc.
+inline constexpr std::int64_t TiePiece = 1024;
+
+// The tie for up to n steps since the shadow started (n <= 2^28).
+inline std::int64_t TieAfter(std::int64_t n) {
+    return ShadowStartError * (1 + 2 * n) + 3 * n * n + 2;
+}
+
 // The bits of a double and back, as std::bit_cast would give them (the core keeps to C++17).
 inline std::uint64_t BitsOf(double v) {
     std::uint64_t bits;
@@ -173,8 +181,7 @@ inline Shadow MakeShadow(const EllipseGeometry& g) {
     sh.scale = DoubleOfBits(static_cast<std::uint64_t>(1023 + 60 - e) << 52);
     // Steps since the start of an arc: the major coordinate walks one way through the box.
     const std::int64_t n = 2 * std::int64_t{std::max(g.w, g.h)} + 2;
-    sh.tie =
-        n > (std::int64_t{1} << 28) ? AlwaysTie : ShadowStartError * (1 + 2 * n) + 3 * n * n + 2;
+    sh.tie = n > (std::int64_t{1} << 28) ? AlwaysTie : TieAfter(n);
     sh.A2 = std::llrint(g.A2 * sh.scale);
     sh.B2 = std::llrint(g.B2 * sh.scale);
     sh.C2 = std::llrint(g.C2 * sh.scale);
@@ -271,7 +278,7 @@ using LocalPlot = std::conditional_t<std::is_copy_assignable_v<Plot>, Plot, Plot
 // fit the registers: the major coordinate counts the steps, and du is sv.
 template <int K, class Plot>
 inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std::int32_t& yRef,
-                     std::int64_t n, std::int64_t minorLimit) {
+                     std::int64_t n, std::int64_t minorLimit, std::int64_t tie) {
     constexpr Arc arc = Arcs[K];
     LocalPlot<Plot> plot = plotRoutine;
     std::int32_t x = xRef, y = yRef;
@@ -283,7 +290,6 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
     const std::int32_t minorBound = static_cast<std::int32_t>(arc.minorStep * minorLimit);
     std::int64_t D = st.D, U = st.U, V = st.V;
     const std::int64_t sv = st.sv, su = st.su, dv = st.dv;
-    const std::int64_t tie = st.tie;
     // Steps since the x87 values were known, less those of this run so far.
     std::int64_t stepsBefore = st.steps;
     auto stepsDone = [&] { return std::int64_t{major - majorStart} * arc.majorStep; };
@@ -355,7 +361,13 @@ OVANTRA_ARC_INLINE bool TraceArc(const EllipseGeometry& g, const Box& box, Ellip
         }
         n = std::min(n, majorLimit - major * arc.majorStep);
         if (n <= 0 || minor * arc.minorStep > minorLimit) return false;
-        if (!RunSteps<K>(plot, st, x, y, n, minorLimit)) return false;
+        // The tie need only cover the steps that the shadow will have taken since it started
+        // when the run ends. A long arc runs in pieces, so that its early steps, and those
+        // after a restart, go to the x87 values less often, and each time for fewer steps.
+        n = std::min(n, TiePiece);
+        const std::int64_t tie =
+            st.tie == AlwaysTie ? AlwaysTie : std::min(st.tie, TieAfter(st.steps + n));
+        if (!RunSteps<K>(plot, st, x, y, n, minorLimit, tie)) return false;
     }
     const bool atEnd = x == e.x && y == e.y;
     if constexpr (K < 3) {
