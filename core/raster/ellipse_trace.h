@@ -98,8 +98,7 @@ inline bool SignBitSet(ld D) {
 }
 
 // One step of the extended-precision recurrence, as the decision rule defines it.
-template <int K> void StepX87(X87State& st) {
-    const bool diagonal = SignBitSet(st.D) == Arcs[K].diagonalWhenInside;
+template <int K> void StepX87(X87State& st, bool diagonal) {
     st.D += st.U;
     if (diagonal) {
         st.D += st.V;
@@ -111,6 +110,9 @@ template <int K> void StepX87(X87State& st) {
         st.V += st.sv;
         st.U += st.su;
     }
+}
+template <int K> void StepX87(X87State& st) {
+    StepX87<K>(st, SignBitSet(st.D) == Arcs[K].diagonalWhenInside);
 }
 
 // Decisions from integers, exactly as the extended-precision recurrence makes them.
@@ -197,6 +199,7 @@ template <int K> struct ArcState {
     X87State exact;
     std::int64_t steps;
     std::int64_t D, U, V;
+    std::int64_t startD, startU, startV; // D, U, V where the x87 values were last known
     std::int64_t sv, su; // added after every step
     std::int64_t dv;     // added to V as well after a diagonal step, and sv to U
     std::int64_t tie;
@@ -214,6 +217,7 @@ OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Sha
     st.D = std::llrint(v.D * sh.scale);
     st.U = std::llrint(v.U * sh.scale);
     st.V = std::llrint(v.V * sh.scale);
+    st.startD = st.D, st.startU = st.U, st.startV = st.V;
     // The increments are the doubles +-2A, +-2B, +-2C, so their shadows are those of 2A, 2B, 2C.
     // On every arc du is sv, so one register serves both in the step loop.
     if constexpr (K == 0) {
@@ -232,17 +236,32 @@ OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Sha
 
 // The decision where the shadow cannot tell: brings the x87 values up to date, decides by them
 // and restarts the shadow from them. Rare: for the demo's sizes it needs |D| within about 2^-40
-// of Mag.
+// of Mag; on a large ellipse it may come after thousands of steps.
+//
+// The shadow decided every step since the x87 values were last known, as they would have, but
+// the first after a restart, which they decided themselves: so the shadow is run again from
+// there beside them and decides for them from the second step on. Their compare and its branch
+// no longer wait at each step on the chain of x87 additions; only the additions themselves do.
 template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
     if (!st.exactKnown) {
         st.exact = StartArc<K>(*st.g, st.start);
         st.exactKnown = true;
     }
-    for (; st.steps > 0; --st.steps) StepX87<K>(st.exact);
+    std::int64_t D = st.startD, U = st.startU, V = st.startV;
+    for (bool first = true; st.steps > 0; --st.steps, first = false) {
+        const bool diagonal =
+            (first ? SignBitSet(st.exact.D) : D < 0) == Arcs[K].diagonalWhenInside;
+        const std::int64_t mask = -static_cast<std::int64_t>(diagonal);
+        D += U + (V & mask);
+        V += st.sv + (st.dv & mask);
+        U += st.su + (st.sv & mask);
+        StepX87<K>(st.exact, diagonal);
+    }
     const ld scale = st.scale;
     st.D = std::llrint(st.exact.D * scale);
     st.U = std::llrint(st.exact.U * scale);
     st.V = std::llrint(st.exact.V * scale);
+    st.startD = st.D, st.startU = st.U, st.startV = st.V;
     return SignBitSet(st.exact.D);
 }
 

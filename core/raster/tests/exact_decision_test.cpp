@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -119,6 +120,35 @@ TEST(ExactDecision, WhereDecisionValuesAreExactlyZero) {
     // and the sign bit of the extended value decides.
     const double cases[][2] = {{8.5, 8.5}, {18.5, 18.5}, {7.5, 2.5}, {25.5, 8.5}, {6.25, 2.5}};
     for (const auto& c : cases) EXPECT_TRUE(SameTrace(c[0], c[1], 0));
+}
+
+// A restart's own step was decided by the extended values; when a later tie replays it, it must
+// be taken as they took it, also where their D is too small for the shadow to show its sign.
+TEST(ExactDecision, AReplayTakesTheStepOfARestartAsTheExtendedValuesDidBelowTheShadowsUnit) {
+    const EllipseGeometry g = ComputeEllipseGeometry(40, 20, 0.3);
+    const ellipse_trace::Box box = ellipse_trace::MakeBox(g);
+    auto check = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        for (const ld tiny : {-0x1p-200L, 0x1p-200L}) {
+            ellipse_trace::ArcState<K> st =
+                ellipse_trace::StartArcState<K>(g, box.shadow, g.p[K]);
+            st.exact = ellipse_trace::StartArc<K>(g, g.p[K]);
+            st.exactKnown = true;
+            st.exact.D = tiny;
+            st.startD = 0; // the shadow of tiny
+            st.steps = 1;
+            ellipse_trace::X87State expected = st.exact;
+            ellipse_trace::StepX87<K>(expected);
+            ellipse_trace::DecideExactly<K>(st);
+            EXPECT_TRUE(st.exact.D == expected.D && st.exact.U == expected.U &&
+                        st.exact.V == expected.V)
+                << "arc " << K << ", D = " << static_cast<double>(tiny);
+        }
+    };
+    check(std::integral_constant<int, 0>{});
+    check(std::integral_constant<int, 1>{});
+    check(std::integral_constant<int, 2>{});
+    check(std::integral_constant<int, 3>{});
 }
 
 TEST(ExactDecision, DemoSample) {
