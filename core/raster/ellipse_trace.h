@@ -200,8 +200,8 @@ template <int K> struct ArcState {
     std::int64_t steps;
     std::int64_t D, U, V;
     std::int64_t startD, startU, startV; // D, U, V where the x87 values were last known
-    std::int64_t sv, su; // added after every step
-    std::int64_t dv;     // added to V as well after a diagonal step, and sv to U
+    std::int64_t sv, su;                 // added after every step
+    std::int64_t dv;                     // added to V as well after a diagonal step, and sv to U
     std::int64_t tie;
     double scale;
 };
@@ -209,7 +209,8 @@ template <int K> struct ArcState {
 // The x87 values are left unset until DecideExactly first needs them: zeroing the whole state
 // costs more than the start values themselves on a small arc.
 template <int K>
-OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh, EllipsePoint s) {
+OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh,
+                                             EllipsePoint s) {
     ArcState<K> st;
     st.g = &g, st.start = s, st.exactKnown = false;
     st.steps = 0;
@@ -355,8 +356,8 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
 // cut only at the box edge. The minor coordinate only ever moves towards e's and may end one
 // past it; the run checks that bound, and the box edge, at its diagonal steps.
 template <int K, class Plot>
-OVANTRA_ARC_INLINE bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s, EllipsePoint e,
-              std::int32_t& x, std::int32_t& y, Plot& plot) {
+OVANTRA_ARC_INLINE bool TraceArc(const EllipseGeometry& g, const Box& box, EllipsePoint s,
+                                 EllipsePoint e, std::int32_t& x, std::int32_t& y, Plot& plot) {
     constexpr Arc arc = Arcs[K];
     x = s.x, y = s.y;
     if (std::abs(std::int64_t{x}) > box.w || std::abs(std::int64_t{y}) > box.h) return false;

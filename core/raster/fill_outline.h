@@ -71,9 +71,8 @@ bool FillAndOutlineTracingTwice(const EllipseGeometry& g, EdgeTable& edges, cons
     auto record = edges.Record<false>();
     const bool complete = ellipse_trace::TraceEllipse(g, record);
     if (complete)
-        edges.ForEachSpan([w](std::int32_t y, std::int32_t left, std::int32_t right) {
-            w.Span(y, left, right);
-        });
+        edges.ForEachSpan(
+            [w](std::int32_t y, std::int32_t left, std::int32_t right) { w.Span(y, left, right); });
     auto outline = [w](std::int32_t x, std::int32_t y) { w.Plot(x, y); };
     ellipse_trace::TraceEllipse(g, outline);
     return complete;

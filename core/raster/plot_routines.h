@@ -11,10 +11,10 @@
 #pragma once
 
 #include "raster.h"
+#include "span_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // Held by value in every plot routine, so that the step loop keeps it in registers.
 struct PlotContext {
@@ -47,7 +47,7 @@ struct XorPixelPair {
 // byte stores.
 inline void SetRowSpan(RowTable rows, std::int32_t cx, std::int32_t cy, std::int32_t y,
                        std::int32_t left, std::int32_t right, std::uint8_t colour) {
-    std::memset(rows[cy + y] + cx + left, colour, static_cast<std::size_t>(right - left) + 1);
+    span_bytes::Set(rows[cy + y] + cx + left, static_cast<std::size_t>(right - left) + 1, colour);
 }
 
 // The writer of fill_outline.h on a row table: fill spans and outline pixel pairs, each in its
@@ -62,5 +62,23 @@ struct RowTableFillOutline {
     void Plot(std::int32_t x, std::int32_t y) const {
         rows[cy + y][cx + x] = outlineColour;
         rows[cy - y][cx - x] = outlineColour;
+    }
+};
+
+// The writer of fill_outline.h on pixels whose rows lie one stride apart, addressed from the
+// centre pixel: no row pointer is loaded per pixel, and a point's mirror is the centre less
+// the point's offset. up is the distance in bytes from a row to the row above it.
+struct CentreFillOutline {
+    std::uint8_t* centre;
+    std::ptrdiff_t up;
+    std::uint8_t fillColour, outlineColour;
+    void Span(std::int32_t y, std::int32_t left, std::int32_t right) const {
+        span_bytes::Set(centre + y * up + left, static_cast<std::size_t>(right - left) + 1,
+                        fillColour);
+    }
+    void Plot(std::int32_t x, std::int32_t y) const {
+        const std::ptrdiff_t offset = y * up + x;
+        centre[offset] = outlineColour;
+        centre[-offset] = outlineColour;
     }
 };

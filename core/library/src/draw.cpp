@@ -8,9 +8,10 @@
 
 #include "raster/edge_table.h"
 #include "raster/plot_ellipse.h"
+#include "raster/plot_routines.h"
+#include "raster/span_bytes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace ovantra {
 
@@ -33,7 +34,7 @@ void SetClippedSpan(const ImageRef& image, std::int64_t cx, std::int64_t cy, std
     const std::int64_t x1 = std::min<std::int64_t>(cx + right, image.width - 1);
     if (x0 > x1) return;
     std::uint8_t* pixels = image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride;
-    std::memset(pixels + x0, colour, static_cast<std::size_t>(x1 - x0) + 1);
+    span_bytes::Set(pixels + x0, static_cast<std::size_t>(x1 - x0) + 1, colour);
 }
 
 template <class Op>
@@ -66,8 +67,8 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
         std::uint8_t* const centre = Centre(image, e);
         const std::ptrdiff_t stride = image.stride;
         edges.Table().ForEachSpan([=](std::int32_t y, std::int32_t left, std::int32_t right) {
-            std::memset(centre - static_cast<std::ptrdiff_t>(y) * stride + left, colour,
-                        static_cast<std::size_t>(right - left) + 1);
+            span_bytes::Set(centre - static_cast<std::ptrdiff_t>(y) * stride + left,
+                            static_cast<std::size_t>(right - left) + 1, colour);
         });
     } else {
         edges.Table().ForEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
@@ -76,20 +77,8 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
     }
 }
 
-// Writers of the raster's fill-and-outline core (raster/fill_outline.h).
-struct InsideFillOutline {
-    std::uint8_t* centre;
-    std::ptrdiff_t stride;
-    std::uint8_t fill, outline;
-    void Span(std::int32_t y, std::int32_t left, std::int32_t right) const {
-        std::memset(centre - static_cast<std::ptrdiff_t>(y) * stride + left, fill,
-                    static_cast<std::size_t>(right - left) + 1);
-    }
-    void Plot(std::int32_t x, std::int32_t y) const {
-        detail::InsidePixelPair<detail::SetPixel>{centre, stride, {outline}}(x, y);
-    }
-};
-
+// Writers of the raster's fill-and-outline core (raster/fill_outline.h); one wholly inside is
+// the raster's CentreFillOutline, rows going up against the image's stride.
 struct ClippedFillOutline {
     ImageRef image;
     std::int64_t cx, cy;
@@ -120,7 +109,7 @@ void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeo
     detail::EdgeBuffer edges(-g.h, g.h);
     if (placement == Placement::Inside) {
         FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
-                              InsideFillOutline{Centre(image, e), image.stride, fill, outline});
+                              CentreFillOutline{Centre(image, e), -image.stride, fill, outline});
     } else {
         FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
                               ClippedFillOutline{image, e.cx, e.cy, fill, outline});

@@ -1,0 +1,56 @@
+// Sets a run of bytes to one value: the fill's spans. Runs up to 64 bytes, most rows of a small
+// ellipse, are written inline by two or four overlapping stores; a call to memset costs more
+// than they do, and its register saves weigh on the span walk around it. Longer runs go to
+// memset.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace span_bytes {
+
+// A value's byte repeated, stored unaligned.
+inline void Store16(std::uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline void Store8(std::uint8_t* p, std::uint64_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+inline void Store4(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Bytes p[0 ... n - 1] set to value, n >= 1.
+inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
+    if (n >= 16) {
+        if (n > 64) {
+            std::memset(p, value, n);
+            return;
+        }
+        const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        if (n > 32) {
+            Store16(p + 16, v);
+            Store16(p + n - 32, v);
+        }
+        Store16(p, v);
+        Store16(p + n - 16, v);
+    } else if (n >= 4) {
+        const std::uint64_t v = 0x0101010101010101u * value;
+        if (n >= 8) {
+            Store8(p, v);
+            Store8(p + n - 8, v);
+        } else {
+            Store4(p, static_cast<std::uint32_t>(v));
+            Store4(p + n - 4, static_cast<std::uint32_t>(v));
+        }
+    } else {
+        p[0] = value;
+        p[n / 2] = value;
+        p[n - 1] = value;
+    }
+}
+
+} // namespace span_bytes
