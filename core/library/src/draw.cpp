@@ -124,8 +124,7 @@ struct Prepared {
 };
 
 bool Prepare(const char* function, const ImageRef& image, const Ellipse& ellipse, Prepared& p) {
-    detail::CheckImage(function, image);
-    detail::CheckEllipse(function, ellipse);
+    detail::Check(function, image, ellipse);
     p.e = detail::Orient(ellipse);
     if (detail::SurelyOutside(image, p.e)) return false;
     p.g = detail::SetUp(p.e);
