@@ -109,7 +109,7 @@ struct Outcome {
 
 template <class Canvas>
 Outcome Draw(Canvas& canvas, const FuzzInput& in, EllipseMode mode, std::int32_t* edges) {
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     Outcome o;
     try {
         o.result = DrawEllipse(canvas.Rows(), in.a, in.b, in.angle, canvas.Cx(), canvas.Cy(),
@@ -380,7 +380,7 @@ void CheckFilled(const FuzzInput& in, EllipseExtent box) {
     FuzzCanvas ours(box, in.background), theirs(box, in.background);
     const std::int32_t outline = in.colour ^ 0x5A;
     auto run = [&in](auto&& draw) {
-        if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+        if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
         Outcome o;
         try {
             o.result = draw();
@@ -519,7 +519,7 @@ void CheckFilledOnAliasedRows(const FuzzInput& in, const EllipseExtent& box,
     AliasedCanvas canvas(box, in.background);
     const std::uint8_t fill = static_cast<std::uint8_t>(in.colour);
     const std::uint8_t outline = static_cast<std::uint8_t>(in.colour ^ 0x5A);
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     Outcome o;
     try {
         o.result = DrawFilledEllipse(canvas.Rows(), in.a, in.b, in.angle, canvas.Cx(), canvas.Cy(),
@@ -588,7 +588,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FuzzInput& in = *input;
     current = &in;
 
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     EllipseExtent box{};
     try {
         box = MeasureEllipse(in.a, in.b, in.angle);

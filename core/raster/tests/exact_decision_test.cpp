@@ -16,7 +16,7 @@
 
 namespace {
 
-using ld = long double;
+using ld = Extended;
 
 std::size_t FirstDifference(const std::vector<EllipsePoint>& a,
                             const std::vector<EllipsePoint>& b) {
