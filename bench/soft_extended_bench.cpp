@@ -67,13 +67,27 @@ void RunUnary(benchmark::State& state, Operation operation) {
     }
 }
 
-void SoftAdd(benchmark::State& s) { RunBinary<SoftExtended>(s, [](auto x, auto y) { return x + y; }); }
-void SoftMultiply(benchmark::State& s) { RunBinary<SoftExtended>(s, [](auto x, auto y) { return x * y; }); }
-void SoftDivide(benchmark::State& s) { RunBinary<SoftExtended>(s, [](auto x, auto y) { return x / y; }); }
-void SoftLess(benchmark::State& s) { RunBinary<SoftExtended>(s, [](auto x, auto y) { return x < y; }); }
-void SoftSqrt(benchmark::State& s) { RunUnary<SoftExtended>(s, [](auto x) { return Sqrt(x); }); }
-void SoftToDouble(benchmark::State& s) { RunUnary<SoftExtended>(s, [](auto x) { return static_cast<double>(x); }); }
-void SoftToInt64(benchmark::State& s) { RunUnary<SoftExtended>(s, [](auto x) { return RoundToInt64(x * 1024); }); }
+void SoftAdd(benchmark::State& s) {
+    RunBinary<SoftExtended>(s, [](auto x, auto y) { return x + y; });
+}
+void SoftMultiply(benchmark::State& s) {
+    RunBinary<SoftExtended>(s, [](auto x, auto y) { return x * y; });
+}
+void SoftDivide(benchmark::State& s) {
+    RunBinary<SoftExtended>(s, [](auto x, auto y) { return x / y; });
+}
+void SoftLess(benchmark::State& s) {
+    RunBinary<SoftExtended>(s, [](auto x, auto y) { return x < y; });
+}
+void SoftSqrt(benchmark::State& s) {
+    RunUnary<SoftExtended>(s, [](auto x) { return Sqrt(x); });
+}
+void SoftToDouble(benchmark::State& s) {
+    RunUnary<SoftExtended>(s, [](auto x) { return static_cast<double>(x); });
+}
+void SoftToInt64(benchmark::State& s) {
+    RunUnary<SoftExtended>(s, [](auto x) { return RoundToInt64(x * 1024); });
+}
 BENCHMARK(SoftAdd);
 BENCHMARK(SoftMultiply);
 BENCHMARK(SoftDivide);
@@ -84,13 +98,27 @@ BENCHMARK(SoftToInt64); // a multiplication included, as where the core rounds a
 
 #if defined(__x86_64__)
 using ld = long double;
-void X87Add(benchmark::State& s) { RunBinary<ld>(s, [](ld x, ld y) { return x + y; }); }
-void X87Multiply(benchmark::State& s) { RunBinary<ld>(s, [](ld x, ld y) { return x * y; }); }
-void X87Divide(benchmark::State& s) { RunBinary<ld>(s, [](ld x, ld y) { return x / y; }); }
-void X87Less(benchmark::State& s) { RunBinary<ld>(s, [](ld x, ld y) { return x < y; }); }
-void X87Sqrt(benchmark::State& s) { RunUnary<ld>(s, [](ld x) { return std::sqrt(x); }); }
-void X87ToDouble(benchmark::State& s) { RunUnary<ld>(s, [](ld x) { return static_cast<double>(x); }); }
-void X87ToInt64(benchmark::State& s) { RunUnary<ld>(s, [](ld x) { return std::llrint(x * 1024); }); }
+void X87Add(benchmark::State& s) {
+    RunBinary<ld>(s, [](ld x, ld y) { return x + y; });
+}
+void X87Multiply(benchmark::State& s) {
+    RunBinary<ld>(s, [](ld x, ld y) { return x * y; });
+}
+void X87Divide(benchmark::State& s) {
+    RunBinary<ld>(s, [](ld x, ld y) { return x / y; });
+}
+void X87Less(benchmark::State& s) {
+    RunBinary<ld>(s, [](ld x, ld y) { return x < y; });
+}
+void X87Sqrt(benchmark::State& s) {
+    RunUnary<ld>(s, [](ld x) { return std::sqrt(x); });
+}
+void X87ToDouble(benchmark::State& s) {
+    RunUnary<ld>(s, [](ld x) { return static_cast<double>(x); });
+}
+void X87ToInt64(benchmark::State& s) {
+    RunUnary<ld>(s, [](ld x) { return std::llrint(x * 1024); });
+}
 BENCHMARK(X87Add);
 BENCHMARK(X87Multiply);
 BENCHMARK(X87Divide);

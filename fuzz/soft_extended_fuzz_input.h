@@ -29,13 +29,13 @@ inline constexpr std::size_t MaxSoftExtendedCases = 16;
 // results at the edges of the range and exact halfway products without guessing 80 bits.
 enum ShapeCase {
     Independent = 0,
-    Aligned = 1,      // b's exponent a few below a's: (b's exponent modulo 72) below
-    Neighbour = 2,    // a's significand with b's low byte flipped in, a's exponent
+    Aligned = 1,       // b's exponent a few below a's: (b's exponent modulo 72) below
+    Neighbour = 2,     // a's significand with b's low byte flipped in, a's exponent
     SameMagnitude = 3, // a with b's sign
-    AtTheBottom = 4,  // a product (or quotient) with a near the denormal range and below it
-    AtTheTop = 5,     // a product (or quotient) with a at the edge of overflow
+    AtTheBottom = 4,   // a product (or quotient) with a near the denormal range and below it
+    AtTheTop = 5,      // a product (or quotient) with a at the edge of overflow
     ShortProducts = 6, // both significands cut to their top 33 bits, lowest of them set
-    NearOne = 7,      // both exponents within 8 of 1's
+    NearOne = 7,       // both exponents within 8 of 1's
 };
 
 // Significands a byte away from a power of two, above 2^63 or below 2^64: their products and
@@ -87,7 +87,9 @@ inline ExtendedOperands DecodeSoftExtendedCase(const std::uint8_t* p) {
     ExtendedOperands in{Extended(p + 1), Extended(p + 11), 0.0, 0};
     const int rawB = Exponent(in.b);
     switch ((shape >> 2) & 7) {
-    case Aligned: SetExponent(in.b, Exponent(in.a) - rawB % 72); break;
+    case Aligned:
+        SetExponent(in.b, Exponent(in.a) - rawB % 72);
+        break;
     case Neighbour:
         in.b = {static_cast<std::uint16_t>((in.a.signExponent & ExtendedExponentMask) |
                                            (in.b.signExponent & ExtendedSignBit)),
@@ -100,8 +102,8 @@ inline ExtendedOperands DecodeSoftExtendedCase(const std::uint8_t* p) {
         break;
     case AtTheBottom:
     case AtTheTop: {
-        const int target = (shape >> 2 & 7) == AtTheBottom ? rawB % 150 - 140
-                                                           : 0x7FFE - 3 + rawB % 6;
+        const int target =
+            (shape >> 2 & 7) == AtTheBottom ? rawB % 150 - 140 : 0x7FFE - 3 + rawB % 6;
         const int a = Exponent(in.a);
         SetExponent(in.b, (shape & 0x20) == 0 ? target - a + Bias : a - target + Bias);
         break;
@@ -116,7 +118,8 @@ inline ExtendedOperands DecodeSoftExtendedCase(const std::uint8_t* p) {
         SetExponent(in.a, Bias - 8 + Exponent(in.a) % 17);
         SetExponent(in.b, Bias - 8 + rawB % 17);
         break;
-    default: break;
+    default:
+        break;
     }
     switch (shape >> 6) {
     case AboveAndBelow:
@@ -131,7 +134,8 @@ inline ExtendedOperands DecodeSoftExtendedCase(const std::uint8_t* p) {
         in.a.significand = JustAbove(in.a.significand);
         in.b.significand = JustAbove(in.b.significand);
         break;
-    default: break;
+    default:
+        break;
     }
     if ((shape & 1) != 0 && Exponent(in.a) != 0) in.a.significand |= IntegerBit;
     if ((shape & 2) != 0 && Exponent(in.b) != 0) in.b.significand |= IntegerBit;
