@@ -196,7 +196,8 @@ SoftExtended Add(ExtendedParts a, ExtendedParts b, bool subtract) {
         return Infinity(negativeA);
     }
     if (kb == Kind::Infinity) return Infinity(negativeB);
-    if (ka == Kind::Zero) return kb == Kind::Zero ? Zero(negativeA && negativeB) : Canonical(b, negativeB);
+    if (ka == Kind::Zero)
+        return kb == Kind::Zero ? Zero(negativeA && negativeB) : Canonical(b, negativeB);
     return Canonical(a, negativeA);
 }
 
@@ -483,8 +484,8 @@ SoftExtended Sqrt(SoftExtended x) {
     // An even power of two comes out of the root whole; an odd one leaves a factor 2 inside.
     const int power = u.exponent - ExtendedExponentBias;
     const bool odd = power % 2 != 0;
-    const Uint128 n = odd ? Uint128{u.significand, 0}
-                          : Uint128{u.significand >> 1, u.significand << 63};
+    const Uint128 n =
+        odd ? Uint128{u.significand, 0} : Uint128{u.significand >> 1, u.significand << 63};
     const auto [root, rest] = SquareRoot(n);
     return RoundAndPack(false, (power - odd) / 2 + ExtendedExponentBias, root, rest);
 }

@@ -45,8 +45,8 @@ public:
 
     // Only the sign changes, for every encoding, without a flag.
     SoftExtended operator-() const {
-        return FromParts({static_cast<std::uint16_t>(bits_.signExponent ^ ExtendedSignBit),
-                          bits_.significand});
+        return FromParts(
+            {static_cast<std::uint16_t>(bits_.signExponent ^ ExtendedSignBit), bits_.significand});
     }
 
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }

@@ -36,35 +36,55 @@ enum class ExtendedOp {
 };
 
 inline constexpr ExtendedOp AllExtendedOps[] = {
-    ExtendedOp::Add,       ExtendedOp::Subtract,     ExtendedOp::Multiply,  ExtendedOp::Divide,
-    ExtendedOp::Sqrt,      ExtendedOp::Negate,       ExtendedOp::ToDouble,  ExtendedOp::ToInt64,
-    ExtendedOp::Equal,     ExtendedOp::NotEqual,     ExtendedOp::Less,      ExtendedOp::LessEqual,
-    ExtendedOp::Greater,   ExtendedOp::GreaterEqual, ExtendedOp::IsNaN,     ExtendedOp::IsFinite,
-    ExtendedOp::SignBit,   ExtendedOp::FromDouble,   ExtendedOp::FromInt32, ExtendedOp::FromInt64,
+    ExtendedOp::Add,     ExtendedOp::Subtract,     ExtendedOp::Multiply,  ExtendedOp::Divide,
+    ExtendedOp::Sqrt,    ExtendedOp::Negate,       ExtendedOp::ToDouble,  ExtendedOp::ToInt64,
+    ExtendedOp::Equal,   ExtendedOp::NotEqual,     ExtendedOp::Less,      ExtendedOp::LessEqual,
+    ExtendedOp::Greater, ExtendedOp::GreaterEqual, ExtendedOp::IsNaN,     ExtendedOp::IsFinite,
+    ExtendedOp::SignBit, ExtendedOp::FromDouble,   ExtendedOp::FromInt32, ExtendedOp::FromInt64,
 };
 
 inline const char* ExtendedOpName(ExtendedOp op) {
     switch (op) {
-    case ExtendedOp::Add: return "a + b";
-    case ExtendedOp::Subtract: return "a - b";
-    case ExtendedOp::Multiply: return "a * b";
-    case ExtendedOp::Divide: return "a / b";
-    case ExtendedOp::Sqrt: return "sqrt(a)";
-    case ExtendedOp::Negate: return "-a";
-    case ExtendedOp::ToDouble: return "double(a)";
-    case ExtendedOp::ToInt64: return "llrint(a)";
-    case ExtendedOp::Equal: return "a == b";
-    case ExtendedOp::NotEqual: return "a != b";
-    case ExtendedOp::Less: return "a < b";
-    case ExtendedOp::LessEqual: return "a <= b";
-    case ExtendedOp::Greater: return "a > b";
-    case ExtendedOp::GreaterEqual: return "a >= b";
-    case ExtendedOp::IsNaN: return "isnan(a)";
-    case ExtendedOp::IsFinite: return "isfinite(a)";
-    case ExtendedOp::SignBit: return "signbit(a)";
-    case ExtendedOp::FromDouble: return "extended(d)";
-    case ExtendedOp::FromInt32: return "extended(int32(i))";
-    case ExtendedOp::FromInt64: return "extended(i)";
+    case ExtendedOp::Add:
+        return "a + b";
+    case ExtendedOp::Subtract:
+        return "a - b";
+    case ExtendedOp::Multiply:
+        return "a * b";
+    case ExtendedOp::Divide:
+        return "a / b";
+    case ExtendedOp::Sqrt:
+        return "sqrt(a)";
+    case ExtendedOp::Negate:
+        return "-a";
+    case ExtendedOp::ToDouble:
+        return "double(a)";
+    case ExtendedOp::ToInt64:
+        return "llrint(a)";
+    case ExtendedOp::Equal:
+        return "a == b";
+    case ExtendedOp::NotEqual:
+        return "a != b";
+    case ExtendedOp::Less:
+        return "a < b";
+    case ExtendedOp::LessEqual:
+        return "a <= b";
+    case ExtendedOp::Greater:
+        return "a > b";
+    case ExtendedOp::GreaterEqual:
+        return "a >= b";
+    case ExtendedOp::IsNaN:
+        return "isnan(a)";
+    case ExtendedOp::IsFinite:
+        return "isfinite(a)";
+    case ExtendedOp::SignBit:
+        return "signbit(a)";
+    case ExtendedOp::FromDouble:
+        return "extended(d)";
+    case ExtendedOp::FromInt32:
+        return "extended(int32(i))";
+    case ExtendedOp::FromInt64:
+        return "extended(i)";
     }
     return "?";
 }
@@ -87,9 +107,7 @@ struct ExtendedOutcome {
     friend bool operator==(const ExtendedOutcome& p, const ExtendedOutcome& q) {
         return p.signExponent == q.signExponent && p.bits == q.bits && p.flags == q.flags;
     }
-    friend bool operator!=(const ExtendedOutcome& p, const ExtendedOutcome& q) {
-        return !(p == q);
-    }
+    friend bool operator!=(const ExtendedOutcome& p, const ExtendedOutcome& q) { return !(p == q); }
 };
 
 inline ExtendedOutcome OutcomeOf(ExtendedParts p) {
@@ -111,28 +129,66 @@ inline ExtendedOutcome SoftOutcome(ExtendedOp op, const ExtendedOperands& in) {
     ClearSoftFaultFlags(SoftInvalid | SoftDivideByZero | SoftOverflow);
     ExtendedOutcome out{};
     switch (op) {
-    case ExtendedOp::Add: out = OutcomeOf((a + b).Parts()); break;
-    case ExtendedOp::Subtract: out = OutcomeOf((a - b).Parts()); break;
-    case ExtendedOp::Multiply: out = OutcomeOf((a * b).Parts()); break;
-    case ExtendedOp::Divide: out = OutcomeOf((a / b).Parts()); break;
-    case ExtendedOp::Sqrt: out = OutcomeOf(Sqrt(a).Parts()); break;
-    case ExtendedOp::Negate: out = OutcomeOf((-a).Parts()); break;
-    case ExtendedOp::ToDouble: out = OutcomeOf(static_cast<double>(a)); break;
-    case ExtendedOp::ToInt64: out = OutcomeOfInteger(RoundToInt64(a)); break;
-    case ExtendedOp::Equal: out = OutcomeOfInteger(a == b); break;
-    case ExtendedOp::NotEqual: out = OutcomeOfInteger(a != b); break;
-    case ExtendedOp::Less: out = OutcomeOfInteger(a < b); break;
-    case ExtendedOp::LessEqual: out = OutcomeOfInteger(a <= b); break;
-    case ExtendedOp::Greater: out = OutcomeOfInteger(a > b); break;
-    case ExtendedOp::GreaterEqual: out = OutcomeOfInteger(a >= b); break;
-    case ExtendedOp::IsNaN: out = OutcomeOfInteger(IsNaN(a)); break;
-    case ExtendedOp::IsFinite: out = OutcomeOfInteger(IsFinite(a)); break;
-    case ExtendedOp::SignBit: out = OutcomeOfInteger(SignBit(a)); break;
-    case ExtendedOp::FromDouble: out = OutcomeOf(SoftExtended(in.d).Parts()); break;
+    case ExtendedOp::Add:
+        out = OutcomeOf((a + b).Parts());
+        break;
+    case ExtendedOp::Subtract:
+        out = OutcomeOf((a - b).Parts());
+        break;
+    case ExtendedOp::Multiply:
+        out = OutcomeOf((a * b).Parts());
+        break;
+    case ExtendedOp::Divide:
+        out = OutcomeOf((a / b).Parts());
+        break;
+    case ExtendedOp::Sqrt:
+        out = OutcomeOf(Sqrt(a).Parts());
+        break;
+    case ExtendedOp::Negate:
+        out = OutcomeOf((-a).Parts());
+        break;
+    case ExtendedOp::ToDouble:
+        out = OutcomeOf(static_cast<double>(a));
+        break;
+    case ExtendedOp::ToInt64:
+        out = OutcomeOfInteger(RoundToInt64(a));
+        break;
+    case ExtendedOp::Equal:
+        out = OutcomeOfInteger(a == b);
+        break;
+    case ExtendedOp::NotEqual:
+        out = OutcomeOfInteger(a != b);
+        break;
+    case ExtendedOp::Less:
+        out = OutcomeOfInteger(a < b);
+        break;
+    case ExtendedOp::LessEqual:
+        out = OutcomeOfInteger(a <= b);
+        break;
+    case ExtendedOp::Greater:
+        out = OutcomeOfInteger(a > b);
+        break;
+    case ExtendedOp::GreaterEqual:
+        out = OutcomeOfInteger(a >= b);
+        break;
+    case ExtendedOp::IsNaN:
+        out = OutcomeOfInteger(IsNaN(a));
+        break;
+    case ExtendedOp::IsFinite:
+        out = OutcomeOfInteger(IsFinite(a));
+        break;
+    case ExtendedOp::SignBit:
+        out = OutcomeOfInteger(SignBit(a));
+        break;
+    case ExtendedOp::FromDouble:
+        out = OutcomeOf(SoftExtended(in.d).Parts());
+        break;
     case ExtendedOp::FromInt32:
         out = OutcomeOf(SoftExtended(static_cast<std::int32_t>(in.i)).Parts());
         break;
-    case ExtendedOp::FromInt64: out = OutcomeOf(SoftExtended(in.i).Parts()); break;
+    case ExtendedOp::FromInt64:
+        out = OutcomeOf(SoftExtended(in.i).Parts());
+        break;
     }
     out.flags = SoftFaultFlags();
     return out;

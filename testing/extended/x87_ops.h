@@ -52,26 +52,66 @@ inline ExtendedOutcome X87Outcome(ExtendedOp op, const ExtendedOperands& in) {
     enum { Extended, Narrow, Integer } kind = Extended;
     std::feclearexcept(FE_ALL_EXCEPT);
     switch (op) {
-    case ExtendedOp::Add: extended = a + b; break;
-    case ExtendedOp::Subtract: extended = a - b; break;
-    case ExtendedOp::Multiply: extended = a * b; break;
-    case ExtendedOp::Divide: extended = a / b; break;
-    case ExtendedOp::Sqrt: extended = std::sqrt(a); break;
-    case ExtendedOp::Negate: extended = -a; break;
-    case ExtendedOp::ToDouble: narrow = static_cast<double>(a), kind = Narrow; break;
-    case ExtendedOp::ToInt64: integer = std::llrint(a), kind = Integer; break;
-    case ExtendedOp::Equal: integer = a == b, kind = Integer; break;
-    case ExtendedOp::NotEqual: integer = a != b, kind = Integer; break;
-    case ExtendedOp::Less: integer = a < b, kind = Integer; break;
-    case ExtendedOp::LessEqual: integer = a <= b, kind = Integer; break;
-    case ExtendedOp::Greater: integer = a > b, kind = Integer; break;
-    case ExtendedOp::GreaterEqual: integer = a >= b, kind = Integer; break;
-    case ExtendedOp::IsNaN: integer = std::isnan(a), kind = Integer; break;
-    case ExtendedOp::IsFinite: integer = std::isfinite(a), kind = Integer; break;
-    case ExtendedOp::SignBit: integer = std::signbit(a), kind = Integer; break;
-    case ExtendedOp::FromDouble: extended = d; break;
-    case ExtendedOp::FromInt32: extended = i32; break;
-    case ExtendedOp::FromInt64: extended = i; break;
+    case ExtendedOp::Add:
+        extended = a + b;
+        break;
+    case ExtendedOp::Subtract:
+        extended = a - b;
+        break;
+    case ExtendedOp::Multiply:
+        extended = a * b;
+        break;
+    case ExtendedOp::Divide:
+        extended = a / b;
+        break;
+    case ExtendedOp::Sqrt:
+        extended = std::sqrt(a);
+        break;
+    case ExtendedOp::Negate:
+        extended = -a;
+        break;
+    case ExtendedOp::ToDouble:
+        narrow = static_cast<double>(a), kind = Narrow;
+        break;
+    case ExtendedOp::ToInt64:
+        integer = std::llrint(a), kind = Integer;
+        break;
+    case ExtendedOp::Equal:
+        integer = a == b, kind = Integer;
+        break;
+    case ExtendedOp::NotEqual:
+        integer = a != b, kind = Integer;
+        break;
+    case ExtendedOp::Less:
+        integer = a < b, kind = Integer;
+        break;
+    case ExtendedOp::LessEqual:
+        integer = a <= b, kind = Integer;
+        break;
+    case ExtendedOp::Greater:
+        integer = a > b, kind = Integer;
+        break;
+    case ExtendedOp::GreaterEqual:
+        integer = a >= b, kind = Integer;
+        break;
+    case ExtendedOp::IsNaN:
+        integer = std::isnan(a), kind = Integer;
+        break;
+    case ExtendedOp::IsFinite:
+        integer = std::isfinite(a), kind = Integer;
+        break;
+    case ExtendedOp::SignBit:
+        integer = std::signbit(a), kind = Integer;
+        break;
+    case ExtendedOp::FromDouble:
+        extended = d;
+        break;
+    case ExtendedOp::FromInt32:
+        extended = i32;
+        break;
+    case ExtendedOp::FromInt64:
+        extended = i;
+        break;
     }
     const int flags = X87FaultFlags();
     ExtendedOutcome out = kind == Extended ? OutcomeOf(PartsOf(extended))

@@ -68,24 +68,24 @@ protected:
 struct Case {
     const char* what;
     SoftExtended result;
+    int flags; // what computing result raised, recorded as the table is built
     SoftExtended expected;
-    int flags; // the flags that computing result raised, recorded as the table is built
+    int expectedFlags;
 };
 
 // Evaluates the expression with the flags cleared and records what it raised.
-#define CASE(expression, expected)                                                           \
-    [&] {                                                                                    \
-        ClearSoftFaultFlags(AllFaults);                                                      \
-        const SoftExtended r = (expression);                                                 \
-        const int flags = SoftFaultFlags();                                                  \
-        return Case{#expression, r, (expected), flags};                                      \
+#define CASE(expression, expected, expectedFlags)                                                  \
+    [&] {                                                                                          \
+        ClearSoftFaultFlags(AllFaults);                                                            \
+        const SoftExtended r = (expression);                                                       \
+        const int flags = SoftFaultFlags();                                                        \
+        return Case{#expression, r, flags, (expected), (expectedFlags)};                           \
     }()
 
-void ExpectCases(const std::vector<Case>& cases, const std::vector<int>& flags) {
-    ASSERT_EQ(cases.size(), flags.size());
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        EXPECT_EQ(Hex(cases[k].result), Hex(cases[k].expected)) << cases[k].what;
-        EXPECT_EQ(cases[k].flags, flags[k]) << cases[k].what;
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(c.result), Hex(c.expected)) << c.what;
+        EXPECT_EQ(c.flags, c.expectedFlags) << c.what;
     }
 }
 
@@ -93,65 +93,62 @@ TEST_F(SoftExtendedTest, RoundsHalfwayCasesToEven) {
     const SoftExtended one = 1;
     const SoftExtended ulp = Power(-63); // of 1
     const std::vector<Case> cases = {
-        CASE(one + Power(-64), one),                                  // down to the even 1
-        CASE((one + ulp) + Power(-64), one + 2 * ulp),                // up to the even neighbour
-        CASE(one + Power(-64) * 1.5, one + ulp),                      // past halfway
-        CASE(one - Power(-65), one),                                  // 1 is even, 1 - 2^-64 odd
-        CASE(SmallestDenormal / 2, PlusZero),                         // half the grid: to 0
-        CASE(SmallestDenormal * 3 / 2, Make(0, 2)),                   // 1.5 grid steps: to 2
-        CASE(-(SmallestDenormal * 5) / 2, Make(0x8000, 2)),           // 2.5 steps: to 2
-        CASE(SmallestNormal - SmallestDenormal, Make(0, ~IntegerBit)), // the largest denormal
-        CASE(Make(0, ~IntegerBit) + SmallestDenormal, SmallestNormal),
+        CASE(one + Power(-64), one, 0),                        // down to the even 1
+        CASE((one + ulp) + Power(-64), one + 2 * ulp, 0),      // up to the even neighbour
+        CASE(one + Power(-64) * 1.5, one + ulp, 0),            // past halfway
+        CASE(one - Power(-65), one, 0),                        // 1 is even, 1 - 2^-64 odd
+        CASE(SmallestDenormal / 2, PlusZero, 0),               // half the grid: to 0
+        CASE(SmallestDenormal * 3 / 2, Make(0, 2), 0),         // 1.5 grid steps: to 2
+        CASE(-(SmallestDenormal * 5) / 2, Make(0x8000, 2), 0), // 2.5 steps: to 2
+        CASE(SmallestNormal - SmallestDenormal, Make(0, ~IntegerBit), 0), // the largest denormal
+        CASE(Make(0, ~IntegerBit) + SmallestDenormal, SmallestNormal, 0),
         // Halfway on the denormal grid plus a bit that only the product's low word holds, which
         // must not be lost: 2^61 + 1/2 + 2^-65 steps and 1/2 + 2^-64 - 2^-127 steps round up.
         // Then 2^63 - 1/2 steps, up to the even 2^63: the smallest normal number.
         CASE(Make(1, IntegerBit | 1) * Make(Bias - 2, IntegerBit | 1),
-             Make(0, (std::uint64_t{1} << 61) + 1)),
-        CASE(Make(1, IntegerBit | 1) * Make(Bias - 65, ~std::uint64_t{0}), SmallestDenormal),
-        CASE(SmallestNormal * Make(Bias - 1, ~std::uint64_t{0}), SmallestNormal),
+             Make(0, (std::uint64_t{1} << 61) + 1), 0),
+        CASE(Make(1, IntegerBit | 1) * Make(Bias - 65, ~std::uint64_t{0}), SmallestDenormal, 0),
+        CASE(SmallestNormal * Make(Bias - 1, ~std::uint64_t{0}), SmallestNormal, 0),
         // Largest has an odd significand, so its halfway point rounds up, past the range.
-        CASE(Largest + Make(0x7FFE - 64, IntegerBit), Infinity),
-        CASE(Largest + Make(0x7FFE - 65, IntegerBit), Largest),
-        CASE(Largest * 2, Infinity),
-        CASE(-Largest * Largest, -Infinity),
-        CASE(Sqrt(Make(Bias, 0xC000'0000'0000'0000)), Make(Bias, 0x9CC4'70A0'4909'73E8)),
-        CASE(Sqrt(Largest), Make(Bias + 8191, ~std::uint64_t{0})),
-        CASE(Sqrt(SmallestDenormal), Make(Bias - 8223, 0xB504'F333'F9DE'6484)),
+        CASE(Largest + Make(0x7FFE - 64, IntegerBit), Infinity, SoftOverflow),
+        CASE(Largest + Make(0x7FFE - 65, IntegerBit), Largest, 0),
+        CASE(Largest * 2, Infinity, SoftOverflow),
+        CASE(-Largest * Largest, -Infinity, SoftOverflow),
+        CASE(Sqrt(Make(Bias, 0xC000'0000'0000'0000)), Make(Bias, 0x9CC4'70A0'4909'73E8), 0),
+        CASE(Sqrt(Largest), Make(Bias + 8191, ~std::uint64_t{0}), 0),
+        CASE(Sqrt(SmallestDenormal), Make(Bias - 8223, 0xB504'F333'F9DE'6484), 0),
     };
-    ExpectCases(cases, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SoftOverflow, 0, SoftOverflow,
-                        SoftOverflow, 0, 0, 0});
+    ExpectCases(cases);
 }
 
 TEST_F(SoftExtendedTest, ZerosInfinitiesAndInvalidOperations) {
     const SoftExtended one = 1, five = 5;
     const std::vector<Case> cases = {
-        CASE(five - five, PlusZero),
-        CASE(-five + five, PlusZero),
-        CASE(MinusZero + MinusZero, MinusZero),
-        CASE(MinusZero - PlusZero, MinusZero),
-        CASE(PlusZero + MinusZero, PlusZero),
-        CASE(MinusZero * five, MinusZero),
-        CASE(PlusZero / -five, MinusZero),
-        CASE(-five / Infinity, MinusZero),
-        CASE(Sqrt(MinusZero), MinusZero),
-        CASE(Sqrt(Infinity), Infinity),
-        CASE(one / PlusZero, Infinity),
-        CASE(one / MinusZero, -Infinity),
-        CASE(-SmallestDenormal / PlusZero, -Infinity),
-        CASE(Infinity / MinusZero, -Infinity), // no division by zero: the dividend is infinite
-        CASE(Infinity - five, Infinity),
-        CASE(Infinity + Infinity, Infinity),
-        CASE(Infinity - Infinity, DefaultNaN),
-        CASE(PlusZero * -Infinity, DefaultNaN),
-        CASE(PlusZero / MinusZero, DefaultNaN),
-        CASE(Infinity / -Infinity, DefaultNaN),
-        CASE(Sqrt(-one), DefaultNaN),
-        CASE(Sqrt(-Infinity), DefaultNaN),
-        CASE(Sqrt(-SmallestDenormal), DefaultNaN),
+        CASE(five - five, PlusZero, 0),
+        CASE(-five + five, PlusZero, 0),
+        CASE(MinusZero + MinusZero, MinusZero, 0),
+        CASE(MinusZero - PlusZero, MinusZero, 0),
+        CASE(PlusZero + MinusZero, PlusZero, 0),
+        CASE(MinusZero * five, MinusZero, 0),
+        CASE(PlusZero / -five, MinusZero, 0),
+        CASE(-five / Infinity, MinusZero, 0),
+        CASE(Sqrt(MinusZero), MinusZero, 0),
+        CASE(Sqrt(Infinity), Infinity, 0),
+        CASE(one / PlusZero, Infinity, SoftDivideByZero),
+        CASE(one / MinusZero, -Infinity, SoftDivideByZero),
+        CASE(-SmallestDenormal / PlusZero, -Infinity, SoftDivideByZero),
+        CASE(Infinity / MinusZero, -Infinity, 0), // no division by zero: the dividend is infinite
+        CASE(Infinity - five, Infinity, 0),
+        CASE(Infinity + Infinity, Infinity, 0),
+        CASE(Infinity - Infinity, DefaultNaN, SoftInvalid),
+        CASE(PlusZero * -Infinity, DefaultNaN, SoftInvalid),
+        CASE(PlusZero / MinusZero, DefaultNaN, SoftInvalid),
+        CASE(Infinity / -Infinity, DefaultNaN, SoftInvalid),
+        CASE(Sqrt(-one), DefaultNaN, SoftInvalid),
+        CASE(Sqrt(-Infinity), DefaultNaN, SoftInvalid),
+        CASE(Sqrt(-SmallestDenormal), DefaultNaN, SoftInvalid),
     };
-    ExpectCases(cases, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SoftDivideByZero, SoftDivideByZero,
-                        SoftDivideByZero, 0, 0, 0, SoftInvalid, SoftInvalid, SoftInvalid,
-                        SoftInvalid, SoftInvalid, SoftInvalid, SoftInvalid});
+    ExpectCases(cases);
 }
 
 // The x87's rules: a quiet NaN before a signalling one, then the larger significand, then the
@@ -163,23 +160,22 @@ TEST_F(SoftExtendedTest, NaNOperandsPropagateAsOnTheX87) {
     const SoftExtended signallingLarge = Make(0x7FFF, 0x8000'0000'0000'0009);
     const SoftExtended unnormal = Make(Bias, 0x4000'0000'0000'0000);
     const std::vector<Case> cases = {
-        CASE(small + large, large),
-        CASE(large * small, large),
-        CASE(small - -small, small), // the operand's own sign, not negated
-        CASE(-small / small, small),
-        CASE(QuietNaN + signallingLarge, QuietNaN),
-        CASE(signallingLarge * 2, Make(0x7FFF, 0xC000'0000'0000'0009)),
-        CASE(SignallingNaN - signallingLarge, Make(0x7FFF, 0xC000'0000'0000'0009)),
-        CASE(Sqrt(-SignallingNaN), Make(0xFFFF, 0xC000'0000'0000'0005)),
-        CASE(PlusZero * QuietNaN, QuietNaN),
-        CASE(Infinity - QuietNaN, QuietNaN),
-        CASE(unnormal + QuietNaN, DefaultNaN),
-        CASE(unnormal * PlusZero, DefaultNaN),
-        CASE(Sqrt(Make(0x7FFF, 0)), DefaultNaN),
-        CASE(-SignallingNaN, Make(0xFFFF, 0x8000'0000'0000'0005)), // only the sign changes
+        CASE(small + large, large, 0),
+        CASE(large * small, large, 0),
+        CASE(small - -small, small, 0), // the operand's own sign, not negated
+        CASE(-small / small, small, 0),
+        CASE(QuietNaN + signallingLarge, QuietNaN, SoftInvalid),
+        CASE(signallingLarge * 2, Make(0x7FFF, 0xC000'0000'0000'0009), SoftInvalid),
+        CASE(SignallingNaN - signallingLarge, Make(0x7FFF, 0xC000'0000'0000'0009), SoftInvalid),
+        CASE(Sqrt(-SignallingNaN), Make(0xFFFF, 0xC000'0000'0000'0005), SoftInvalid),
+        CASE(PlusZero * QuietNaN, QuietNaN, 0),
+        CASE(Infinity - QuietNaN, QuietNaN, 0),
+        CASE(unnormal + QuietNaN, DefaultNaN, SoftInvalid),
+        CASE(unnormal * PlusZero, DefaultNaN, SoftInvalid),
+        CASE(Sqrt(Make(0x7FFF, 0)), DefaultNaN, SoftInvalid),
+        CASE(-SignallingNaN, Make(0xFFFF, 0x8000'0000'0000'0005), 0), // only the sign changes
     };
-    ExpectCases(cases, {0, 0, 0, 0, SoftInvalid, SoftInvalid, SoftInvalid, SoftInvalid, 0, 0,
-                        SoftInvalid, SoftInvalid, SoftInvalid, 0});
+    ExpectCases(cases);
 }
 
 // A pseudo-denormal has the value of the normal number with exponent 1, and arithmetic gives it
@@ -240,7 +236,7 @@ TEST_F(SoftExtendedTest, DoublesAndIntegersRoundTrip) {
     for (int k = 0; k < 20'000; ++k) {
         std::uint64_t bits = random();
         if (k % 3 == 0) bits &= 0x800F'FFFF'FFFF'FFFF; // subnormal or zero
-        if (((bits >> 52) & 0x7FF) == 0x7FF) continue;  // NaNs have their own test
+        if (((bits >> 52) & 0x7FF) == 0x7FF) continue; // NaNs have their own test
         EXPECT_EQ(BitsOf(static_cast<double>(SoftExtended(DoubleOf(bits)))), bits);
         const auto i = static_cast<std::int64_t>(random() >> (1 + random() % 63));
         EXPECT_EQ(RoundToInt64(SoftExtended(i)), i);
@@ -262,9 +258,9 @@ TEST_F(SoftExtendedTest, ConversionToDoubleRoundsOnceIntoItsRange) {
         {Power(0) + Power(-53), 0x3FF0'0000'0000'0000, 0},     // halfway: down to even
         {Power(0) + Power(-53) * 3, 0x3FF0'0000'0000'0002, 0}, // halfway: up to even
         {Power(0) + Power(-53) + Power(-63), 0x3FF0'0000'0000'0001, 0},
-        {Power(-1075), 0, 0},                                  // half the smallest subnormal
-        {Power(-1075) + Power(-1075 - 63), 1, 0},              // just past it
-        {Power(-1075) * 3, 2, 0},                              // 1.5 subnormal steps: to 2
+        {Power(-1075), 0, 0},                     // half the smallest subnormal
+        {Power(-1075) + Power(-1075 - 63), 1, 0}, // just past it
+        {Power(-1075) * 3, 2, 0},                 // 1.5 subnormal steps: to 2
         {Power(-1074) * 2.5, 2, 0},
         {-Power(-1022) + Power(-1075), 0x8010'0000'0000'0000, 0}, // to the smallest normal
         {SmallestDenormal, 0, 0},
@@ -282,7 +278,8 @@ TEST_F(SoftExtendedTest, ConversionToDoubleRoundsOnceIntoItsRange) {
         EXPECT_EQ(SoftFaultFlags(), c.flags) << Hex(c.from);
     }
     ClearSoftFaultFlags(AllFaults);
-    EXPECT_EQ(Hex(SoftExtended(DoubleOf(0x7FF0'0000'0000'0001))), Hex(Make(0x7FFF, 0xC000'0000'0000'0800)));
+    EXPECT_EQ(Hex(SoftExtended(DoubleOf(0x7FF0'0000'0000'0001))),
+              Hex(Make(0x7FFF, 0xC000'0000'0000'0800)));
     EXPECT_EQ(SoftFaultFlags(), SoftInvalid); // a signalling NaN arrives quiet
 }
 
@@ -317,10 +314,18 @@ TEST_F(SoftExtendedTest, RoundingToAnIntegerTiesToEvenAndRefusesWhatDoesNotFit) 
 }
 
 TEST_F(SoftExtendedTest, ComparisonsOrderValuesAndLeaveNaNsUnordered) {
-    const SoftExtended ascending[] = {-Infinity,  -Largest,         -1,
-                                      -SmallestDenormal, PlusZero,  SmallestDenormal,
-                                      Make(0, ~IntegerBit), SmallestNormal, 1,
-                                      1 + Power(-63), Largest,   Infinity};
+    const SoftExtended ascending[] = {-Infinity,
+                                      -Largest,
+                                      -1,
+                                      -SmallestDenormal,
+                                      PlusZero,
+                                      SmallestDenormal,
+                                      Make(0, ~IntegerBit),
+                                      SmallestNormal,
+                                      1,
+                                      1 + Power(-63),
+                                      Largest,
+                                      Infinity};
     const int n = static_cast<int>(std::size(ascending));
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {

@@ -47,23 +47,23 @@ std::vector<ExtendedParts> SpecialValues() {
     std::vector<ExtendedParts> values;
     for (const bool negative : {false, true}) {
         for (const auto& [exponent, significand] : std::vector<std::pair<int, std::uint64_t>>{
-                 {0, 0},                                   // zero
-                 {0, 1},                                   // smallest denormal
-                 {0, 0x7FFF'FFFF'FFFF'FFFF},               // largest denormal
-                 {0, 0x8000'0000'0000'0000},               // pseudo-denormal
-                 {1, IntegerBit},                          // smallest normal
-                 {Bias, IntegerBit},                       // 1
-                 {Bias, 0xC000'0000'0000'0000},            // 1.5
-                 {Bias + 62, 0xFFFF'FFFF'FFFF'FFFF},       // 2^63 - 1/2, rounds past INT64_MAX
-                 {0x7FFE, 0xFFFF'FFFF'FFFF'FFFF},          // largest finite
-                 {0x7FFF, IntegerBit},                     // infinity
-                 {0x7FFF, 0xC000'0000'0000'0000},          // default NaN, quiet
-                 {0x7FFF, 0xC000'0000'0000'0001},          // quiet NaN
-                 {0x7FFF, 0x8000'0000'0000'0001},          // signalling NaN
-                 {0x7FFF, 0x8000'0000'0000'0002},          // signalling NaN, larger payload
-                 {Bias, 0x4000'0000'0000'0000},            // unnormal
-                 {0x7FFF, 0},                              // pseudo-infinity
-                 {0x7FFF, 0x4000'0000'0000'0000},          // pseudo-NaN
+                 {0, 0},                             // zero
+                 {0, 1},                             // smallest denormal
+                 {0, 0x7FFF'FFFF'FFFF'FFFF},         // largest denormal
+                 {0, 0x8000'0000'0000'0000},         // pseudo-denormal
+                 {1, IntegerBit},                    // smallest normal
+                 {Bias, IntegerBit},                 // 1
+                 {Bias, 0xC000'0000'0000'0000},      // 1.5
+                 {Bias + 62, 0xFFFF'FFFF'FFFF'FFFF}, // 2^63 - 1/2, rounds past INT64_MAX
+                 {0x7FFE, 0xFFFF'FFFF'FFFF'FFFF},    // largest finite
+                 {0x7FFF, IntegerBit},               // infinity
+                 {0x7FFF, 0xC000'0000'0000'0000},    // default NaN, quiet
+                 {0x7FFF, 0xC000'0000'0000'0001},    // quiet NaN
+                 {0x7FFF, 0x8000'0000'0000'0001},    // signalling NaN
+                 {0x7FFF, 0x8000'0000'0000'0002},    // signalling NaN, larger payload
+                 {Bias, 0x4000'0000'0000'0000},      // unnormal
+                 {0x7FFF, 0},                        // pseudo-infinity
+                 {0x7FFF, 0x4000'0000'0000'0000},    // pseudo-NaN
              })
             values.push_back(Parts(negative, exponent, significand));
     }
@@ -158,7 +158,8 @@ private:
                                  : Parts(negative, Between(1, 70), Significand());
         case 5: { // the special values
             static const std::vector<ExtendedParts> specials = SpecialValues();
-            ExtendedParts p = specials[static_cast<std::size_t>(Below(static_cast<int>(specials.size())))];
+            ExtendedParts p =
+                specials[static_cast<std::size_t>(Below(static_cast<int>(specials.size())))];
             if ((p.signExponent & 0x7FFF) == 0x7FFF && (p.significand << 1) != 0 && Coin())
                 p.significand |= Bits() >> 2; // another payload, signalling or quiet as it was
             return p;
@@ -197,10 +198,14 @@ private:
     long double SetUpValue() {
         const long double a = Moderate(), b = Moderate(), c = Moderate(), e = Moderate();
         switch (Below(4)) {
-        case 0: return a * b + c * e;
-        case 1: return a * b - c * e;
-        case 2: return sqrtl(std::fabs(a * b + c * e));
-        default: return (a * a - b * b) / (c + e);
+        case 0:
+            return a * b + c * e;
+        case 1:
+            return a * b - c * e;
+        case 2:
+            return sqrtl(std::fabs(a * b + c * e));
+        default:
+            return (a * a - b * b) / (c + e);
         }
     }
 
@@ -234,7 +239,8 @@ private:
         }
         case 4: { // half an ulp of a and thereabouts: ties of the sum
             const int shift = Between(62, 66);
-            std::uint64_t s = Below(2) == 0 ? IntegerBit | (Bits() >> Between(56, 63)) : Significand();
+            std::uint64_t s =
+                Below(2) == 0 ? IntegerBit | (Bits() >> Between(56, 63)) : Significand();
             return Parts(negative, std::max(0, exponent - shift), s);
         }
         case 5: { // exponents a few apart: alignment with carries and borrows
@@ -279,12 +285,15 @@ private:
     }
 
     std::int64_t Integer() {
-        static constexpr std::int64_t edges[] = {0,         1,          -1,        INT32_MAX,
-                                                 INT32_MIN, INT64_MAX,  INT64_MIN, INT64_MIN + 1};
+        static constexpr std::int64_t edges[] = {0,         1,         -1,        INT32_MAX,
+                                                 INT32_MIN, INT64_MAX, INT64_MIN, INT64_MIN + 1};
         switch (Below(3)) {
-        case 0: return edges[Below(8)];
-        case 1: return static_cast<std::int64_t>(Bits()) >> Below(64);
-        default: return static_cast<std::int64_t>(Bits());
+        case 0:
+            return edges[Below(8)];
+        case 1:
+            return static_cast<std::int64_t>(Bits()) >> Below(64);
+        default:
+            return static_cast<std::int64_t>(Bits());
         }
     }
 
@@ -345,9 +354,9 @@ TEST_F(SoftExtendedX87, ConversionsOfSpecialDoublesAndIntegers) {
         std::memcpy(&d, &bits, sizeof d);
         difference.Check(ExtendedOp::FromDouble, {{}, {}, d, 0});
     }
-    for (const std::int64_t i : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1},
-                                 std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}, INT64_MIN,
-                                 INT64_MAX, INT64_MIN + 1, std::int64_t{1} << 62}) {
+    for (const std::int64_t i :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{INT32_MIN},
+          std::int64_t{INT32_MAX}, INT64_MIN, INT64_MAX, INT64_MIN + 1, std::int64_t{1} << 62}) {
         difference.Check(ExtendedOp::FromInt32, {{}, {}, 0.0, i});
         difference.Check(ExtendedOp::FromInt64, {{}, {}, 0.0, i});
     }
