@@ -42,6 +42,11 @@ inline ExtendedParts PartsOf(Extended v) {
     return p;
 }
 
+// The platform's long double, for code that measures rather than draws (tests, checks).
+inline long double LongDoubleOf(Extended v) {
+    return v;
+}
+
 inline Extended ExtendedOfParts(ExtendedParts p) {
     unsigned char bytes[sizeof(Extended)] = {};
     std::memcpy(bytes, &p.significand, 8);
@@ -55,6 +60,9 @@ inline Extended ExtendedOfParts(ExtendedParts p) {
 
 #include "soft_extended.h"
 
+#include <cfloat>
+#include <cmath>
+
 using Extended = SoftExtended;
 
 inline ExtendedParts PartsOf(Extended v) {
@@ -63,6 +71,19 @@ inline ExtendedParts PartsOf(Extended v) {
 
 inline Extended ExtendedOfParts(ExtendedParts p) {
     return SoftExtended::FromParts(p);
+}
+
+// The platform's long double, for code that measures rather than draws (tests, checks): exact
+// where long double holds 64 significant bits or more, else the nearest double.
+inline long double LongDoubleOf(Extended v) {
+    const ExtendedParts p = v.Parts();
+    const int exponent = p.signExponent & ExtendedExponentMask;
+    if (exponent == ExtendedExponentMask) return static_cast<double>(v); // infinity or NaN
+    if (LDBL_MANT_DIG < 64) return static_cast<double>(v);
+    const long double magnitude = std::ldexp(static_cast<long double>(p.significand),
+                                             (exponent == 0 ? 1 : exponent) -
+                                                 ExtendedExponentBias - 63);
+    return (p.signExponent & ExtendedSignBit) ? -magnitude : magnitude;
 }
 
 #endif
