@@ -1,0 +1,83 @@
+// Rounding of an approximation with a known error bound to the extended format (64-bit
+// significand, to nearest, ties to even), when the bound allows only one answer.
+#pragma once
+
+#include "extended_parts.h"
+#include "fixed_limbs.h"
+
+#include <cstdint>
+
+// The x87's "indefinite": the quiet NaN it gives for an invalid operation.
+inline constexpr ExtendedParts ExtendedDefaultNaN{0xFFFF, 0xC000000000000000u};
+
+// An approximation of a positive value: limbs * 2^(-64 N - shift), with the integer limb on top
+// so that 1 itself fits. Its leading bit lies at least at 2^(64 N - 8) within the limbs.
+template <int N> struct Approximation {
+    Fixed<N + 1> limbs;
+    int shift;
+};
+
+// The value's extended rounding, when every value within `error` units of the last limb of the
+// approximation rounds the same way; otherwise false and `out` untouched. With `force`, the
+// rounding of the approximation itself, always. A result below the normal range, which no
+// argument produces, gives false (with `force`, the default NaN).
+template <int N>
+bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negative, bool force,
+                     ExtendedParts& out) {
+    constexpr int Limbs = N + 1;
+    const Fixed<Limbs>& a = x.limbs;
+    const int zeros = LeadingZeros(a);
+    const int top = 64 * Limbs - 1 - zeros; // the leading bit's index
+    if (top < 64 * N - 8) {
+        if (force) out = ExtendedDefaultNaN;
+        return force;
+    }
+    // The significand (bits top-63 ... top) and the 64 bits below it.
+    const int t = top / 64, b = top % 64;
+    const auto limbAt = [&a](int i) { return i >= 0 ? a.limb[i] : std::uint64_t{0}; };
+    std::uint64_t significand = limbAt(t) << (63 - b);
+    std::uint64_t below = limbAt(t - 1) << (63 - b);
+    if (b != 63) {
+        significand |= limbAt(t - 1) >> (b + 1);
+        below |= limbAt(t - 2) >> (b + 1);
+    }
+
+    // The error in units of the last bit of `below`, 2^(top - 127) units of the limbs.
+    const int scale = top - 127;
+    const std::uint64_t e = scale >= 0 ? (scale >= 63 ? 1 : ((error - 1) >> scale) + 1)
+                                       : error << -scale;
+    constexpr std::uint64_t Half = std::uint64_t{1} << 63;
+    bool up;
+    if (below > Half + e) {
+        up = true;
+    } else if (below + 1 + e <= Half) {
+        up = false;
+    } else if (force) {
+        // Ties to even need the bits below `below`.
+        bool sticky = false;
+        const int lowest = top - 127; // the index of below's last bit
+        for (int i = 0; i < Limbs && !sticky; ++i) {
+            const std::uint64_t limb = a.limb[i];
+            const int first = 64 * i;
+            if (first >= lowest) break;
+            const int count = lowest - first;
+            sticky = (count >= 64 ? limb : limb & ((std::uint64_t{1} << count) - 1)) != 0;
+        }
+        up = below > Half || (below == Half && (sticky || (significand & 1) != 0));
+    } else {
+        return false;
+    }
+
+    int exponent = top - 64 * N - x.shift + 16383; // biased, of the leading bit
+    if (up && ++significand == 0) {
+        significand = Half;
+        ++exponent;
+    }
+    if (exponent < 1) {
+        if (force) out = ExtendedDefaultNaN;
+        return force;
+    }
+    out.signExponent = static_cast<std::uint16_t>(exponent | (negative ? ExtendedSignBit : 0));
+    out.significand = significand;
+    return true;
+}
