@@ -58,7 +58,8 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
     }
 
     // k = round(theta * 2/pi) from the 128-bit product m * (2^64 * 2/pi) = 2 theta/pi * 2^(127 - e)
-    const Product64 estimate = Mul64(m, TwoOverPi64());
+    static constexpr std::uint64_t TwoOverPi = TwoOverPi64(); // folded: computed at compile time
+    const Product64 estimate = Mul64(m, TwoOverPi);
     const std::uint64_t twiceK = estimate.high >> (62 - a.exponent);
     r.k = (twiceK + 1) >> 1;
 
@@ -68,23 +69,20 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
     fraction.limb[L - 1] = m << (a.exponent + 1);
 
     // k pi/2 = k + k (pi/2 - 1)
-    constexpr Fixed<L> halfPiFraction = HalfPiFraction<L>();
+    static constexpr Fixed<L> HalfPi = HalfPiFraction<L>();
     std::uint64_t carry = 0;
-    const Fixed<L> kFraction = MulSmall(halfPiFraction, r.k, carry);
+    const Fixed<L> kFraction = MulSmall(HalfPi, r.k, carry);
     const std::uint64_t kInteger = r.k + carry;
 
-    // r = theta - k pi/2, as a sign and a magnitude below 1.
+    // r = theta - k pi/2 = D + fraction with D = 0 or -1 (|r| < 1), as a sign and a magnitude.
     const std::uint64_t borrow = SubInPlace(fraction, kFraction);
-    const std::uint64_t subtrahend = kInteger + borrow;
-    if (thetaInteger >= subtrahend) {
-        if (thetaInteger != subtrahend) r.usable = false;
-    } else {
-        r.negative = true;
-        const bool hasFraction = !fraction.IsZero();
-        fraction = Sub(Fixed<L>{}, fraction);
-        if (subtrahend - thetaInteger != (hasFraction ? 1u : 0u)) r.usable = false;
+    const std::uint64_t integer = thetaInteger - kInteger - borrow; // D modulo 2^64
+    r.negative = integer != 0;
+    if ((integer != 0 && integer != ~std::uint64_t{0}) || (r.negative && fraction.IsZero())) {
+        r.usable = false;
+        return r;
     }
-    if (!r.usable) return r;
+    fraction = NegateIf(fraction, r.negative); // 1 - fraction when D = -1
 
     if (fraction.limb[L - 1] >> (64 - TableBits - 1) != 0) {
         r.magnitude = Resize<N>(fraction); // truncated: below 1 u, plus k (pi/2's error < 1 u_L)

@@ -35,24 +35,18 @@ bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negati
     // The significand (bits top-63 ... top) and the 64 bits below it.
     const int t = top / 64, b = top % 64;
     const auto limbAt = [&a](int i) { return i >= 0 ? a.limb[i] : std::uint64_t{0}; };
-    std::uint64_t significand = limbAt(t) << (63 - b);
-    std::uint64_t below = limbAt(t - 1) << (63 - b);
-    if (b != 63) {
-        significand |= limbAt(t - 1) >> (b + 1);
-        below |= limbAt(t - 2) >> (b + 1);
-    }
+    // x >> (b + 1) as (x >> 1) >> b, which is defined for b = 63 too: no branch on b.
+    std::uint64_t significand = (limbAt(t) << (63 - b)) | ((limbAt(t - 1) >> 1) >> b);
+    const std::uint64_t below = (limbAt(t - 1) << (63 - b)) | ((limbAt(t - 2) >> 1) >> b);
 
     // The error in units of the last bit of `below`, 2^(top - 127) units of the limbs.
     const int scale = top - 127;
     const std::uint64_t e = scale >= 0 ? (scale >= 63 ? 1 : ((error - 1) >> scale) + 1)
                                        : error << -scale;
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    bool up;
-    if (below > Half + e) {
-        up = true;
-    } else if (below + 1 + e <= Half) {
-        up = false;
-    } else if (force) {
+    bool up = below > Half + e;
+    if (!up && below + 1 + e > Half) { // too close to the midpoint to tell
+        if (!force) return false;
         // Ties to even need the bits below `below`.
         bool sticky = false;
         const int lowest = top - 127; // the index of below's last bit
@@ -64,12 +58,11 @@ bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negati
             sticky = (count >= 64 ? limb : limb & ((std::uint64_t{1} << count) - 1)) != 0;
         }
         up = below > Half || (below == Half && (sticky || (significand & 1) != 0));
-    } else {
-        return false;
     }
 
     int exponent = top - 64 * N - x.shift + 16383; // biased, of the leading bit
-    if (up && ++significand == 0) {
+    significand += up ? 1 : 0;
+    if (significand == 0) { // rounded up to the next power of two
         significand = Half;
         ++exponent;
     }

@@ -77,6 +77,15 @@ constexpr std::uint64_t SubBorrow(std::uint64_t a, std::uint64_t b, std::uint64_
 // a + b modulo 2^(64 N); the carry out is returned.
 template <int N>
 constexpr std::uint64_t AddInPlace(Fixed<N>& a, const Fixed<N>& b) {
+    if constexpr (N == 2) { // spelled out: the fast path's case, where the loop costs most
+        const std::uint64_t low = a.limb[0] + b.limb[0];
+        const std::uint64_t lowCarry = low < b.limb[0] ? 1 : 0;
+        const std::uint64_t partial = a.limb[1] + b.limb[1];
+        const std::uint64_t high = partial + lowCarry;
+        a.limb[0] = low;
+        a.limb[1] = high;
+        return partial < b.limb[1] || high < partial ? 1 : 0;
+    }
     std::uint64_t carry = 0;
     for (int i = 0; i < N; ++i) a.limb[i] = AddCarry(a.limb[i], b.limb[i], carry);
     return carry;
@@ -85,6 +94,14 @@ constexpr std::uint64_t AddInPlace(Fixed<N>& a, const Fixed<N>& b) {
 // a - b modulo 2^(64 N); the borrow out is returned (1 when b > a).
 template <int N>
 constexpr std::uint64_t SubInPlace(Fixed<N>& a, const Fixed<N>& b) {
+    if constexpr (N == 2) {
+        const std::uint64_t lowBorrow = a.limb[0] < b.limb[0] ? 1 : 0;
+        const std::uint64_t high = a.limb[1] - b.limb[1] - lowBorrow;
+        const std::uint64_t borrow = a.limb[1] < b.limb[1] || (a.limb[1] == b.limb[1] && lowBorrow) ? 1 : 0;
+        a.limb[0] -= b.limb[0];
+        a.limb[1] = high;
+        return borrow;
+    }
     std::uint64_t borrow = 0;
     for (int i = 0; i < N; ++i) a.limb[i] = SubBorrow(a.limb[i], b.limb[i], borrow);
     return borrow;
@@ -100,16 +117,44 @@ template <int N> constexpr Fixed<N> Sub(Fixed<N> a, const Fixed<N>& b) {
     return a;
 }
 
+// -a modulo 2^(64 N) when `negate`, a otherwise; without a branch, since the sign it follows
+// is as good as random.
+template <int N> constexpr Fixed<N> NegateIf(const Fixed<N>& a, bool negate) {
+    const std::uint64_t mask = negate ? ~std::uint64_t{0} : 0;
+    std::uint64_t carry = negate ? 1 : 0;
+    Fixed<N> r{};
+    for (int i = 0; i < N; ++i) {
+        const std::uint64_t v = (a.limb[i] ^ mask) + carry;
+        carry = v < carry ? 1 : 0;
+        r.limb[i] = v;
+    }
+    return r;
+}
+
 template <int N> constexpr bool Less(const Fixed<N>& a, const Fixed<N>& b) {
+    if constexpr (N == 2)
+        return a.limb[1] < b.limb[1] || (a.limb[1] == b.limb[1] && a.limb[0] < b.limb[0]);
     for (int i = N - 1; i >= 0; --i)
         if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i];
     return false;
 }
 
-// floor(a b / 2^(64 N)): the product of two fractions, truncated to N limbs (error below 1 u).
-// All N^2 partial products are formed, so that the truncation is the only error.
+// a b / 2^(64 N): the product of two fractions, truncated to N limbs, below the exact product by
+// less than 3 u. With two limbs the three products that reach the top two limbs are formed and
+// truncated each (below 1 u for the low product left out, 1 u for each cross product's low half
+// dropped); wider numbers form all N^2 products and truncate once (below 1 u).
 template <int N>
 constexpr Fixed<N> MulHigh(const Fixed<N>& a, const Fixed<N>& b) {
+    if constexpr (N == 2) {
+        const Product64 top = Mul64(a.limb[1], b.limb[1]);
+        const std::uint64_t cross1 = Mul64(a.limb[0], b.limb[1]).high;
+        const std::uint64_t cross2 = Mul64(a.limb[1], b.limb[0]).high;
+        std::uint64_t low = top.low + cross1;
+        std::uint64_t high = top.high + (low < cross1 ? 1 : 0);
+        low += cross2;
+        high += low < cross2 ? 1 : 0;
+        return {{low, high}};
+    }
     std::uint64_t wide[2 * N] = {};
     for (int i = 0; i < N; ++i) {
         std::uint64_t carry = 0;

@@ -11,21 +11,24 @@
 // mantissa however small r is. U and V are Horner sums in which every intermediate is positive:
 // t_i = a_i - z t_(i+1) with a_i > z a_(i+1). Nothing is subtracted but what is smaller.
 //
-// Error bound, in units u of the last limb (for sin r with j = 0: of the mantissa). The inputs
-// of the series: z truncated (below 1 u), the coefficients (below 1.5 u each, truncated), and
-// the first left-out term (below u/4 by the choice of the number of terms). Each Horner step
-// truncates its product (below 1 u) and scales the error it inherits by z <= 2^-14, so the
-// innermost errors fade: the bracket t_1 is within 2.5 u + (1 u) * t_2 + tiny, below 2.55 u, and
-//     |U~ - U| < 1 + 1/6 + 2.55 * 2^-14 + 1/4 < 1.42 u,  |V~ - V| < 1 + 1/2 + ... + 1/4 < 1.76 u.
-// j = 0: sin r = M - floor(M U~) is within 1 + 1.42 < 2.42 units of M (1 - U), and r's own
-// error, below 2 units of M, adds at most as much to the sine; 4.42 in all. cos r = 1 - V~ is
-// within 1.76 u, r's error adding less than 2^-13 u.
-// j >= 1: the table's entries are within 0.51 u. sin |d| = |d| - floor(|d| U~) is within
-// 1 + 1.42/128 < 1.02 u; s_j V~ within 0.51 * 2^-14 + 0.71 * 1.76 < 1.26 u (s_j <= 0.704), c_j
-// sin|d| within 0.51/128 + 1.02 < 1.03 u, two truncations: sin r within 0.51 + 1.26 + 1.03 + 2
-// < 4.8 u; cos r likewise within 0.51 + 1.77 + 0.73 + 2 < 5.01 u; r's error (below 1.01 u, and
-// both functions have slope at most 1) brings these to 5.81 and 6.02 u.
-// Every result is thus within 6.1 units of its last place; the rounding test allows 8.
+// Error bound, in units u of the last limb (for sin r with j = 0: of the mantissa). Every
+// product is truncated, below the exact one by less than 3 u (fixed_limbs.h); the coefficients
+// lie below theirs by less than 1.5 u; the first left-out term is below u/4 (the number of terms
+// is chosen so). z = d^2 is thus within 3 u. A Horner step inherits the error e of its inner
+// bracket scaled by z <= 2^-14 and adds at most 1.5 + 3 + 3 t (the coefficient, the truncation,
+// z's error times the inner bracket t), so the outermost brackets t_1 are within
+// 4.5 + 3/5! + tiny < 4.53 u (sine) and 4.5 + 3/4! + tiny < 4.63 u (cosine), and
+//     |U~ - U| < 3 + 3/3! + 4.53 * 2^-14 + 1/4 < 3.76 u,   |V~ - V| < 3 + 3/2! + ... + 1/4 < 4.76 u.
+// j = 0: sin r = M - M U~ is within 3 + 3.76 = 6.76 units of M (1 - U), and r's own error, below
+// 2 units of M, adds at most as much to the sine: 8.76 in all. cos r = 1 - V~ is within 4.76 u,
+// r's error adding less than 2^-13 u.
+// j >= 1: the table's entries are within 0.51 u. sin|d| = |d| - |d| U~ is within
+// 3 + 3.76/128 < 3.03 u. Before their own truncations (3 u each), s_j V~ is within
+// 0.51 * 2^-14 + 0.704 * 4.76 < 3.36 u (s_j <= sin(50/64) < 0.704) and c_j sin|d| within
+// 0.51/128 + 3.03 < 3.04 u, so sin r is within 0.51 + 6.36 + 6.04 < 12.92 u; for cos r, c_j V~
+// within 4.77 u and s_j sin|d| within 2.14 u: 0.51 + 7.77 + 5.14 < 13.42 u. r's error (below
+// 1.01 u, and both functions have slope at most 1) brings these to 13.93 and 14.43 u.
+// Every result is thus within 14.5 units of its last place; the rounding test allows 16.
 //
 // Exact results. sin 0 = 0 and cos 0 = 1 are exact and handled before any of this. For any other
 // representable theta, a non-zero rational, sin theta and cos theta are transcendental
@@ -40,16 +43,28 @@
 #include "sine_cosine_constants.h"
 #include "sine_cosine_table.h"
 
-inline constexpr std::uint64_t SinCosErrorBound = 8; // units of the last place; see above
+inline constexpr std::uint64_t SinCosErrorBound = 16; // units of the last place; see above
 
 namespace sine_cosine_detail {
 
-// sum_{k=1..Terms} (-1)^(k+1) c[k-1] z^k, by Horner's rule on positive brackets.
-template <int N, int Terms>
-Fixed<N> Series(const Fixed<N>& z, const Fixed<N> (&c)[TaylorCoefficients<N>::MaxTerms + 1]) {
-    Fixed<N> t = c[Terms - 1];
-    for (int i = Terms - 2; i >= 0; --i) t = Sub(c[i], MulHigh(z, t));
-    return MulHigh(z, t);
+// U = sum_{k>=1} (-1)^(k+1) z^k / (2k+1)! and V = sum_{k>=1} (-1)^(k+1) z^k / (2k)!, by Horner's
+// rule on positive brackets, the two chains interleaved: they are independent, so the processor
+// overlaps their multiplications.
+template <int N> struct SeriesValues {
+    Fixed<N> u, v;
+};
+
+template <int N> SeriesValues<N> Series(const Fixed<N>& z) {
+    constexpr const TaylorCoefficients<N>& taylor = Taylor<N>;
+    constexpr int SineTerms = taylor.sineTerms, CosineTerms = taylor.cosineTerms;
+    static_assert(SineTerms > 0 && CosineTerms > 0, "no term count found for this width");
+    constexpr int Steps = SineTerms > CosineTerms ? SineTerms : CosineTerms;
+    Fixed<N> t = taylor.sine[SineTerms - 1], w = taylor.cosine[CosineTerms - 1];
+    for (int i = Steps - 2; i >= 0; --i) {
+        if (i < SineTerms - 1) t = Sub(taylor.sine[i], MulHigh(z, t));
+        if (i < CosineTerms - 1) w = Sub(taylor.cosine[i], MulHigh(z, w));
+    }
+    return {MulHigh(z, t), MulHigh(z, w)};
 }
 
 template <int N> Fixed<N + 1> Widen(const Fixed<N>& a) {
@@ -63,21 +78,17 @@ template <int N> struct SinCosOfReduced {
 };
 
 template <int N> SinCosOfReduced<N> EvaluateReduced(const ReducedAngle<N>& r, bool& inTable) {
-    constexpr const TaylorCoefficients<N>& taylor = Taylor<N>;
-    constexpr int SineTerms = taylor.sineTerms, CosineTerms = taylor.cosineTerms;
-    static_assert(SineTerms > 0 && CosineTerms > 0, "no term count found for this width");
     SinCosOfReduced<N> out{};
     inTable = true;
 
     if (r.small) {
         const Fixed<N>& m = r.magnitude;
         const Fixed<N> z = ShiftRight(MulHigh(m, m), 2 * r.shift);
-        const Fixed<N> u = Series<N, SineTerms>(z, taylor.sine);
-        const Fixed<N> v = Series<N, CosineTerms>(z, taylor.cosine);
-        out.sine = {Widen(Sub(m, MulHigh(m, u))), r.shift};
+        const SeriesValues<N> series = Series(z);
+        out.sine = {Widen(Sub(m, MulHigh(m, series.u))), r.shift};
         Fixed<N + 1> one{};
         one.limb[N] = 1;
-        out.cosine = {Sub(one, Widen(v)), 0};
+        out.cosine = {Sub(one, Widen(series.v)), 0};
         return out;
     }
 
@@ -90,26 +101,22 @@ template <int N> SinCosOfReduced<N> EvaluateReduced(const ReducedAngle<N>& r, bo
     }
     Fixed<N> step{};
     step.limb[N - 1] = j << (64 - TableBits);
-    const bool dNegative = Less(x, step);
-    const Fixed<N> d = dNegative ? Sub(step, x) : Sub(x, step);
+    Fixed<N> d = x;
+    const bool dNegative = SubInPlace(d, step) != 0;
+    d = NegateIf(d, dNegative);
     const Fixed<N> z = MulHigh(d, d);
-    const Fixed<N> u = Series<N, SineTerms>(z, taylor.sine);
-    const Fixed<N> v = Series<N, CosineTerms>(z, taylor.cosine);
-    const Fixed<N> sinD = Sub(d, MulHigh(d, u));
+    const SeriesValues<N> series = Series(z);
+    const Fixed<N>& v = series.v;
+    const Fixed<N> sinD = Sub(d, MulHigh(d, series.u));
 
     const SinCosTable<N>& table = SinCosTableAt<N>();
     const Fixed<N>& s = table.sine[j];
     const Fixed<N>& c = table.cosine[j];
     Fixed<N> sine = Sub(s, MulHigh(s, v));
     Fixed<N> cosine = Sub(c, MulHigh(c, v));
-    const Fixed<N> cSinD = MulHigh(c, sinD), sSinD = MulHigh(s, sinD);
-    if (dNegative) {
-        SubInPlace(sine, cSinD);
-        AddInPlace(cosine, sSinD);
-    } else {
-        AddInPlace(sine, cSinD);
-        SubInPlace(cosine, sSinD);
-    }
+    // Modulo 2^(64 N), adding the negation subtracts; neither result can go below zero.
+    AddInPlace(sine, NegateIf(MulHigh(c, sinD), dNegative));
+    AddInPlace(cosine, NegateIf(MulHigh(s, sinD), !dNegative));
     out.sine = {Widen(sine), 0};
     out.cosine = {Widen(cosine), 0};
     return out;
