@@ -15,6 +15,8 @@ packages=(
   python3-dev python3-venv python3-pip python3-setuptools python3-numpy
   python3-pybind11 pybind11-dev python3-pytest mypy python3-dask python3-distributed
   python3-scipy python3-skimage python3-opencv python3-pil
+  # MPFR, the oracle of the sine and cosine tests.
+  libmpfr-dev
 )
 
 missing=()
