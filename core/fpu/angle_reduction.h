@@ -64,7 +64,7 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
     r.k = (twiceK + 1) >> 1;
 
     // theta as an integer limb and L fraction limbs; its bits end at 2^-64 at the finest.
-    const std::uint64_t thetaInteger = a.exponent >= 0 ? m >> (63 - a.exponent) : 0;
+    const std::uint64_t thetaInteger = (m >> 1) >> (62 - a.exponent); // 0 for exponent -1
     Fixed<L> fraction{};
     fraction.limb[L - 1] = m << (a.exponent + 1);
 
@@ -78,7 +78,7 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
     const std::uint64_t borrow = SubInPlace(fraction, kFraction);
     const std::uint64_t integer = thetaInteger - kInteger - borrow; // D modulo 2^64
     r.negative = integer != 0;
-    if ((integer != 0 && integer != ~std::uint64_t{0}) || (r.negative && fraction.IsZero())) {
+    if ((integer + 1 > 1) | (r.negative & fraction.IsZero())) { // D is neither 0 nor -1, or |r| = 1
         r.usable = false;
         return r;
     }

@@ -39,13 +39,14 @@ bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negati
     std::uint64_t significand = (limbAt(t) << (63 - b)) | ((limbAt(t - 1) >> 1) >> b);
     const std::uint64_t below = (limbAt(t - 1) << (63 - b)) | ((limbAt(t - 2) >> 1) >> b);
 
-    // The error in units of the last bit of `below`, 2^(top - 127) units of the limbs.
-    const int scale = top - 127;
-    const std::uint64_t e = scale >= 0 ? (scale >= 63 ? 1 : ((error - 1) >> scale) + 1)
-                                       : error << -scale;
+    // The error in units of the last bit of `below`, 2^(top - 127) units of the limbs: taken at
+    // the lowest leading bit allowed, 64 N - 8, for every approximation, which costs nothing
+    // measurable in decisions and spares a branch on the leading bit's place.
+    constexpr int LowestScale = 64 * N - 8 - 127;
+    const std::uint64_t e = LowestScale >= 0 ? 1 : error << -LowestScale;
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
     bool up = below > Half + e;
-    if (!up && below + 1 + e > Half) { // too close to the midpoint to tell
+    if (below - (Half - e) <= 2 * e) { // within e of the midpoint: too close to tell
         if (!force) return false;
         // Ties to even need the bits below `below`.
         bool sticky = false;

@@ -49,9 +49,9 @@ template <int N> struct Fixed {
     std::uint64_t limb[N]; // limb[0] is the least significant
 
     constexpr bool IsZero() const {
-        for (int i = 0; i < N; ++i)
-            if (limb[i] != 0) return false;
-        return true;
+        std::uint64_t any = 0;
+        for (int i = 0; i < N; ++i) any |= limb[i];
+        return any == 0;
     }
 };
 
@@ -84,7 +84,8 @@ constexpr std::uint64_t AddInPlace(Fixed<N>& a, const Fixed<N>& b) {
         const std::uint64_t high = partial + lowCarry;
         a.limb[0] = low;
         a.limb[1] = high;
-        return partial < b.limb[1] || high < partial ? 1 : 0;
+        // | rather than ||: a short circuit would be a branch on a random bit.
+        return static_cast<std::uint64_t>(partial < b.limb[1]) | (high < partial);
     }
     std::uint64_t carry = 0;
     for (int i = 0; i < N; ++i) a.limb[i] = AddCarry(a.limb[i], b.limb[i], carry);
@@ -97,7 +98,8 @@ constexpr std::uint64_t SubInPlace(Fixed<N>& a, const Fixed<N>& b) {
     if constexpr (N == 2) {
         const std::uint64_t lowBorrow = a.limb[0] < b.limb[0] ? 1 : 0;
         const std::uint64_t high = a.limb[1] - b.limb[1] - lowBorrow;
-        const std::uint64_t borrow = a.limb[1] < b.limb[1] || (a.limb[1] == b.limb[1] && lowBorrow) ? 1 : 0;
+        const std::uint64_t borrow = static_cast<std::uint64_t>(a.limb[1] < b.limb[1]) |
+                                     (static_cast<std::uint64_t>(a.limb[1] == b.limb[1]) & lowBorrow);
         a.limb[0] -= b.limb[0];
         a.limb[1] = high;
         return borrow;
@@ -120,8 +122,8 @@ template <int N> constexpr Fixed<N> Sub(Fixed<N> a, const Fixed<N>& b) {
 // -a modulo 2^(64 N) when `negate`, a otherwise; without a branch, since the sign it follows
 // is as good as random.
 template <int N> constexpr Fixed<N> NegateIf(const Fixed<N>& a, bool negate) {
-    const std::uint64_t mask = negate ? ~std::uint64_t{0} : 0;
-    std::uint64_t carry = negate ? 1 : 0;
+    std::uint64_t carry = negate;
+    const std::uint64_t mask = 0 - carry;
     Fixed<N> r{};
     for (int i = 0; i < N; ++i) {
         const std::uint64_t v = (a.limb[i] ^ mask) + carry;

@@ -140,13 +140,15 @@ template <int N> bool SinCosStage(const DecodedAngle& a, bool force, SineCosine&
     // theta = k pi/2 + r: the quadrant k mod 4 picks the function and the sign.
     const unsigned quadrant = static_cast<unsigned>(r.k & 3);
     const bool swap = (quadrant & 1) != 0;
-    const Approximation<N>& forSine = swap ? f.cosine : f.sine;
-    const Approximation<N>& forCosine = swap ? f.sine : f.cosine;
+    // Picked by index, not by a branch: the quadrant of a random angle is random.
+    const Approximation<N>* const functions[2] = {&f.sine, &f.cosine};
+    const Approximation<N>& forSine = *functions[swap];
+    const Approximation<N>& forCosine = *functions[!swap];
     //            quadrant 0      1        2          3
     // sin theta:  sin r       cos r    -sin r     -cos r
     // cos theta:  cos r      -sin r    -cos r      sin r
-    const bool sineNegative = ((quadrant >= 2) != (!swap && r.negative)) != a.negative;
-    const bool cosineNegative = (quadrant == 1 || quadrant == 2) != (swap && r.negative);
+    const bool sineNegative = ((quadrant >= 2) != (!swap & r.negative)) != a.negative;
+    const bool cosineNegative = ((quadrant == 1) | (quadrant == 2)) != (swap & r.negative);
 
     SineCosine result{};
     if (!RoundToExtended(forSine, SinCosErrorBound, sineNegative, force, result.sine) ||
