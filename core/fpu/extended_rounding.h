@@ -10,8 +10,11 @@
 // The x87's "indefinite": the quiet NaN it gives for an invalid operation.
 inline constexpr ExtendedParts ExtendedDefaultNaN{0xFFFF, 0xC000000000000000u};
 
+// How far below the top of its fraction limbs an approximation's leading bit may lie.
+inline constexpr int ApproximationHeadroom = 10;
+
 // An approximation of a positive value: limbs * 2^(-64 N - shift), with the integer limb on top
-// so that 1 itself fits. Its leading bit lies at least at 2^(64 N - 8) within the limbs.
+// so that 1 itself fits. Its leading bit lies at least at bit 64 N - ApproximationHeadroom.
 template <int N> struct Approximation {
     Fixed<N + 1> limbs;
     int shift;
@@ -28,7 +31,7 @@ bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negati
     const Fixed<Limbs>& a = x.limbs;
     const int zeros = LeadingZeros(a);
     const int top = 64 * Limbs - 1 - zeros; // the leading bit's index
-    if (top < 64 * N - 8) {
+    if (top < 64 * N - ApproximationHeadroom) {
         if (force) out = ExtendedDefaultNaN;
         return force;
     }
@@ -40,9 +43,9 @@ bool RoundToExtended(const Approximation<N>& x, std::uint64_t error, bool negati
     const std::uint64_t below = (limbAt(t - 1) << (63 - b)) | ((limbAt(t - 2) >> 1) >> b);
 
     // The error in units of the last bit of `below`, 2^(top - 127) units of the limbs: taken at
-    // the lowest leading bit allowed, 64 N - 8, for every approximation, which costs nothing
-    // measurable in decisions and spares a branch on the leading bit's place.
-    constexpr int LowestScale = 64 * N - 8 - 127;
+    // the lowest leading bit allowed for every approximation, which costs nothing measurable in
+    // decisions and spares a branch on the leading bit's place.
+    constexpr int LowestScale = 64 * N - ApproximationHeadroom - 127;
     const std::uint64_t e = LowestScale >= 0 ? 1 : error << -LowestScale;
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
     bool up = below > Half + e;

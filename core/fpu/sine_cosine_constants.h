@@ -7,8 +7,9 @@
 #include "fixed_limbs.h"
 
 // The reduced argument is split as r = j / 2^TableBits + d with |d| <= 2^-(TableBits + 1), so
-// that the series run on z = d^2 <= 2^-ZBound.
-inline constexpr int TableBits = 6;
+// that the series run on z = d^2 <= 2^-ZBound. 256 steps keep the fast path's series at five
+// terms each, for a table of 6.5 kB (two limbs).
+inline constexpr int TableBits = 8;
 inline constexpr int ZBound = 2 * (TableBits + 1);
 
 // Limbs of pi/2 beyond the working precision: the reduction theta - k pi/2 loses up to 67 bits

@@ -2,11 +2,11 @@
 // and round where the error bound allows. The fast path is N = 2; the exact path repeats the
 // same steps with N = 4 and then N = 8.
 //
-// Evaluation. With r = j/64 + d (|d| <= 1/128) and z = d^2 <= 2^-14,
+// Evaluation. With r = j/256 + d (|d| <= 1/512, TableBits = 8) and z = d^2 <= 2^-18,
 //     sin d = |d| (1 - U) sign d,  U = z/3! - z^2/5! + ...,
 //     cos d = 1 - V,               V = z/2! - z^2/4! + ...,
 //     sin r = s_j (1 - V) + c_j sin d,   cos r = c_j (1 - V) - s_j sin d,
-// where s_j, c_j are the table's sin(j/64), cos(j/64). For j = 0 the series run on r itself,
+// where s_j, c_j are the table's sin(j/256), cos(j/256). For j = 0 the series run on r itself,
 // kept as a mantissa and an exponent so that sin r = r (1 - U) has the relative precision of the
 // mantissa however small r is. U and V are Horner sums in which every intermediate is positive:
 // t_i = a_i - z t_(i+1) with a_i > z a_(i+1). Nothing is subtracted but what is smaller.
@@ -15,19 +15,19 @@
 // product is truncated, below the exact one by less than 3 u (fixed_limbs.h); the coefficients
 // lie below theirs by less than 1.5 u; the first left-out term is below u/4 (the number of terms
 // is chosen so). z = d^2 is thus within 3 u. A Horner step inherits the error e of its inner
-// bracket scaled by z <= 2^-14 and adds at most 1.5 + 3 + 3 t (the coefficient, the truncation,
+// bracket scaled by z <= 2^-18 and adds at most 1.5 + 3 + 3 t (the coefficient, the truncation,
 // z's error times the inner bracket t), so the outermost brackets t_1 are within
 // 4.5 + 3/5! + tiny < 4.53 u (sine) and 4.5 + 3/4! + tiny < 4.63 u (cosine), and
-//     |U~ - U| < 3 + 3/3! + 4.53 * 2^-14 + 1/4 < 3.76 u,   |V~ - V| < 3 + 3/2! + ... + 1/4 < 4.76 u.
+//     |U~ - U| < 3 + 3/3! + 4.53 * 2^-18 + 1/4 < 3.76 u,   |V~ - V| < 3 + 3/2! + ... + 1/4 < 4.76 u.
 // j = 0: sin r = M - M U~ is within 3 + 3.76 = 6.76 units of M (1 - U), and r's own error, below
 // 2 units of M, adds at most as much to the sine: 8.76 in all. cos r = 1 - V~ is within 4.76 u,
-// r's error adding less than 2^-13 u.
+// r's error adding less than 2^-17 u.
 // j >= 1: the table's entries are within 0.51 u. sin|d| = |d| - |d| U~ is within
-// 3 + 3.76/128 < 3.03 u. Before their own truncations (3 u each), s_j V~ is within
-// 0.51 * 2^-14 + 0.704 * 4.76 < 3.36 u (s_j <= sin(50/64) < 0.704) and c_j sin|d| within
-// 0.51/128 + 3.03 < 3.04 u, so sin r is within 0.51 + 6.36 + 6.04 < 12.92 u; for cos r, c_j V~
-// within 4.77 u and s_j sin|d| within 2.14 u: 0.51 + 7.77 + 5.14 < 13.42 u. r's error (below
-// 1.01 u, and both functions have slope at most 1) brings these to 13.93 and 14.43 u.
+// 3 + 3.76/512 < 3.01 u. Before their own truncations (3 u each), s_j V~ is within
+// 0.51 * 2^-18 + 0.707 * 4.76 < 3.37 u (s_j <= sin(201/256) < 0.707) and c_j sin|d| within
+// 0.51/512 + 3.01 < 3.02 u, so sin r is within 0.51 + 6.37 + 6.02 = 12.9 u; for cos r, c_j V~
+// within 4.77 u and s_j sin|d| within 2.13 u: 0.51 + 7.77 + 5.13 = 13.41 u. r's error (below
+// 1.01 u, and both functions have slope at most 1) brings these to 13.91 and 14.42 u.
 // Every result is thus within 14.5 units of its last place; the rounding test allows 16.
 //
 // Exact results. sin 0 = 0 and cos 0 = 1 are exact and handled before any of this. For any other
@@ -44,6 +44,10 @@
 #include "sine_cosine_table.h"
 
 inline constexpr std::uint64_t SinCosErrorBound = 16; // units of the last place; see above
+
+// The results' leading bits: sin r >= sin(2^-(TableBits + 1)) > 2^-(TableBits + 2) for j >= 1,
+// and the others lie above 1/4.
+static_assert(ApproximationHeadroom >= TableBits + 2, "the rounding test would refuse results");
 
 namespace sine_cosine_detail {
 

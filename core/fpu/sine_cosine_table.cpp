@@ -2,20 +2,21 @@
 
 namespace {
 
-// The Taylor series at x = j/64, one limb wider than the table. x^2 = j^2 / 4096 is exact, so
-// each term comes from the one two before by a multiplication by j^2 and a long division by
-// 4096 (n+1)(n+2): every step truncates by less than 1 unit of the wider limb and shrinks the
-// inherited error, so each term is within 1.1 units. Up to 60 terms at the widest make the sums
+// The Taylor series at x = j / 2^TableBits, one limb wider than the table. x^2 = j^2 / 4^TableBits
+// is exact, so each term comes from the one two before by a multiplication by j^2 and a long
+// division by 4^TableBits (n+1)(n+2) (below 2^32 for the 110 or so terms of the widest table):
+// every step truncates by less than 1 unit of the wider limb and shrinks the inherited error, so
+// each term is within 1.1 units. Up to 60 terms at the widest make the sums
 // good to 70 units of the wider limb, below 2^-57 u after rounding to N limbs.
 template <int W> struct SeriesAtStep {
-    Fixed<W> sine;   // sin(j/64)
-    Fixed<W> cosine; // cos(j/64), for j >= 1
+    Fixed<W> sine;   // sin x
+    Fixed<W> cosine; // cos x, for j >= 1
 };
 
 template <int W> Fixed<W> NextTerm(const Fixed<W>& term, std::uint64_t j, std::uint64_t n) {
     std::uint64_t high = 0;
     const Fixed<W> scaled = MulSmall(term, j * j, high);
-    return DivSmall(scaled, 4096 * (n + 1) * (n + 2), high);
+    return DivSmall(scaled, (std::uint64_t{1} << (2 * TableBits)) * (n + 1) * (n + 2), high);
 }
 
 // Alternating sums from the first term x^first / first!, by sign, for the sum's magnitude.
@@ -30,14 +31,14 @@ template <int W> Fixed<W> AlternatingSum(Fixed<W> term, std::uint64_t j, std::ui
 
 template <int W> SeriesAtStep<W> SeriesAt(std::uint64_t j) {
     Fixed<W> x{};
-    x.limb[W - 1] = j << (64 - TableBits); // j / 64
+    x.limb[W - 1] = j << (64 - TableBits);
     Fixed<W> halfSquare{};
     halfSquare.limb[W - 1] = (j * j) << (64 - 2 * TableBits - 1); // x^2 / 2
     // cos x = 1 - (x^2/2 - x^4/24 + ...); the bracket is positive for 0 < x < 1.
     return {AlternatingSum(x, j, 1), Sub(Fixed<W>{}, AlternatingSum(halfSquare, j, 2))};
 }
 
-// The top N limbs, rounded to nearest (the values are below 1 - 2^-14, so no carry out).
+// The top N limbs, rounded to nearest (the values are below cos(2^-TableBits), so no carry out).
 template <int N> Fixed<N> RoundedTop(const Fixed<N + 1>& v) {
     Fixed<N + 1> half{};
     half.limb[0] = std::uint64_t{1} << 63;

@@ -127,7 +127,7 @@ const AngleSet AngleSets[] = {
     {"DemoAngles", DemoAngles},
     {"NearMultiplesOfHalfPi", NearMultiplesOfHalfPi},
     {"PowersOfTwo", PowersOfTwo},
-    // Below 1/2: the angle itself is the reduced argument, in the series alone below 2^-7.
+    // Below 1/2: the angle itself is the reduced argument, in the series alone below 2^-9.
     {"SmallBinades", [] { return RandomBinades(50000, -90, -2, false, 3); }},
     {"WholeDomain", [] { return RandomBinades(50000, -1, SinCosMaxExponent, true, 4); }},
 };
@@ -339,7 +339,7 @@ TEST(SineCosineConstants, HalfPiIsTheTruncation) {
     mpfr_const_pi(truth, MPFR_RNDN);
     mpfr_div_2ui(truth, truth, 1, MPFR_RNDN);
     mpfr_sub_ui(truth, truth, 1, MPFR_RNDN);
-    const auto check = [&truth](double units) {
+    const auto check = [](double units) {
         EXPECT_LE(units, 0);
         EXPECT_GT(units, -1);
     };
@@ -400,8 +400,8 @@ template <int N> void ExpectTable() {
         mpfr_set_ui_2exp(x, static_cast<unsigned long>(j), -TableBits, MPFR_RNDN);
         mpfr_sin(s, x, MPFR_RNDN);
         mpfr_cos(c, x, MPFR_RNDN);
-        EXPECT_LE(std::fabs(UnitsFrom(table.sine[j], s)), 0.51) << "sin " << j << "/64";
-        EXPECT_LE(std::fabs(UnitsFrom(table.cosine[j], c)), 0.51) << "cos " << j << "/64";
+        EXPECT_LE(std::fabs(UnitsFrom(table.sine[j], s)), 0.51) << "sin " << j << " / 2^" << TableBits;
+        EXPECT_LE(std::fabs(UnitsFrom(table.cosine[j], c)), 0.51) << "cos " << j << " / 2^" << TableBits;
     }
 }
 
