@@ -19,8 +19,8 @@ SineCosine CorrectlyRoundedSinCos(ExtendedParts theta);
 
 // The two paths, for tests and benchmarks. FastSinCos works with 128-bit fixed point and
 // returns false (leaving `out` alone) when a result lies too close to a rounding boundary for its
-// error bound to decide, about once in 2^50 random angles; it decides every input outside the
-// domain and every zero or subnormal one. ExactSinCos repeats the computation at 256 and then
-// 512 bits and always decides (see sine_cosine.cpp for why 512 bits suffice).
+// error bound to decide, fewer than once in 2^50 random angles; it decides every input outside
+// the domain and every zero or subnormal one. ExactSinCos repeats the computation at 256 and
+// then 512 bits and always decides (see sine_cosine.cpp for why 512 bits suffice).
 bool FastSinCos(ExtendedParts theta, SineCosine& out);
 SineCosine ExactSinCos(ExtendedParts theta);

@@ -165,9 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Sets, SineCosineAgainstMpfr, ::testing::ValuesIn(AngleS
                              return std::string(set.param.name);
                          });
 
+DecodedAngle Decode(ExtendedParts p) {
+    return {(p.signExponent & ExtendedSignBit) != 0,
+            (p.signExponent & ExtendedExponentMask) - ExtendedExponentBias, p.significand};
+}
+
 // Tiny angles whose sine or cosine lies within about 2^-64 of a unit in the last place of a
 // rounding boundary: theta^3/6 or theta^2/2 near an odd number of half units. The fast path must
-// leave some of them to the exact path, which must get all of them right.
+// leave some of them to the exact path, which must get all of them right, at its first width.
 std::vector<ExtendedParts> NearBoundaries() {
     std::vector<ExtendedParts> out;
     BigFloat t(256), x(64);
@@ -193,6 +198,8 @@ std::vector<ExtendedParts> NearBoundaries() {
 TEST(SineCosine, ExactPathDecidesWhereTheFastOneCannot) {
     int refused = 0, mismatches = 0;
     for (ExtendedParts theta : NearBoundaries()) {
+        SineCosine four{};
+        EXPECT_TRUE(SinCosStage<4>(Decode(theta), false, four)) << Describe(theta);
         const ExtendedParts sine = MpfrSinOrCos(theta, false), cosine = MpfrSinOrCos(theta, true);
         SineCosine fast{};
         if (!FastSinCos(theta, fast)) ++refused;
@@ -204,11 +211,6 @@ TEST(SineCosine, ExactPathDecidesWhereTheFastOneCannot) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(refused, 0) << "no angle of the set reached the exact path";
-}
-
-DecodedAngle Decode(ExtendedParts p) {
-    return {(p.signExponent & ExtendedSignBit) != 0,
-            (p.signExponent & ExtendedExponentMask) - ExtendedExponentBias, p.significand};
 }
 
 // Each width alone, where it decides, and the widest forced to decide.
