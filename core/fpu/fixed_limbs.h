@@ -29,7 +29,7 @@ constexpr Product64 Mul64Portable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
     const std::uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    // The middle column: three terms below 2^32 each (2^64 - 1 at most, no overflow).
+    // The middle column: three terms below 2^32 each, so no overflow.
     const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
     return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
             (middle << 32) | (p00 & 0xFFFFFFFFu)};
@@ -131,14 +131,6 @@ template <int N> constexpr Fixed<N> NegateIf(const Fixed<N>& a, bool negate) {
         r.limb[i] = v;
     }
     return r;
-}
-
-template <int N> constexpr bool Less(const Fixed<N>& a, const Fixed<N>& b) {
-    if constexpr (N == 2)
-        return a.limb[1] < b.limb[1] || (a.limb[1] == b.limb[1] && a.limb[0] < b.limb[0]);
-    for (int i = N - 1; i >= 0; --i)
-        if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i];
-    return false;
 }
 
 // a b / 2^(64 N): the product of two fractions, truncated to N limbs, below the exact product by

@@ -9,6 +9,7 @@
 // The largest j: the nearest integer to 2^TableBits |r| with |r| <= pi/4 + 2^-27 (the reduction's
 // bound), from pi/2 to 64 bits (below it by less than 2^-63), all in units of 2^-20.
 constexpr int LargestTableIndex() {
+    static_assert(TableBits >= 7 && TableBits <= 40, "2^-27 must be a whole number of units");
     const std::uint64_t halfPi = (std::uint64_t{1} << 63) | (HalfPiFraction<1>().limb[0] >> 1);
     const std::uint64_t quarterPi = halfPi >> (64 - TableBits - 20); // pi/4 2^(TableBits + 20)
     const std::uint64_t bound = quarterPi + 1 + (std::uint64_t{1} << (TableBits - 7));
