@@ -45,7 +45,9 @@ template <int N> Fixed<N> RoundedTop(const Fixed<N + 1>& v) {
     return Resize<N>(Add(v, half));
 }
 
-template <int N> SinCosTable<N> BuildTable() {
+} // namespace
+
+template <int N> SinCosTable<N> BuildSinCosTable() {
     SinCosTable<N> table{};
     table.cosine[0].limb[N - 1] = ~std::uint64_t{0}; // unused; 1 does not fit a fraction
     for (int j = 1; j < SinCosTableSize; ++j) {
@@ -56,13 +58,6 @@ template <int N> SinCosTable<N> BuildTable() {
     return table;
 }
 
-} // namespace
-
-template <int N> const SinCosTable<N>& SinCosTableAt() {
-    static const SinCosTable<N> table = BuildTable<N>();
-    return table;
-}
-
-template const SinCosTable<2>& SinCosTableAt<2>();
-template const SinCosTable<4>& SinCosTableAt<4>();
-template const SinCosTable<8>& SinCosTableAt<8>();
+template SinCosTable<2> BuildSinCosTable<2>();
+template SinCosTable<4> BuildSinCosTable<4>();
+template SinCosTable<8> BuildSinCosTable<8>();

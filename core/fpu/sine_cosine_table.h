@@ -24,5 +24,11 @@ template <int N> struct SinCosTable {
     Fixed<N> cosine[SinCosTableSize];
 };
 
-// Built on first use (thread-safe), for N = 2, 4 and 8.
-template <int N> const SinCosTable<N>& SinCosTableAt();
+// The table computed from its definition, for N = 2, 4 and 8 (sine_cosine_table.cpp).
+template <int N> SinCosTable<N> BuildSinCosTable();
+
+// Built on first use (thread-safe). Inline, so that the check of that costs a load and a jump.
+template <int N> const SinCosTable<N>& SinCosTableAt() {
+    static const SinCosTable<N> table = BuildSinCosTable<N>();
+    return table;
+}
