@@ -19,6 +19,14 @@ __extension__ typedef unsigned __int128 OvantraUint128;
 #define OVANTRA_HAS_INT128 0
 #endif
 
+// The limb loops run a handful of times at a count known at compile time; unrolled they keep the
+// limbs in registers, where GCC at -O2 would leave them in memory.
+#if defined(__GNUC__) // GCC and clang
+#define OVANTRA_UNROLL_LIMBS _Pragma("GCC unroll 16")
+#else
+#define OVANTRA_UNROLL_LIMBS
+#endif
+
 struct Product64 {
     std::uint64_t high, low;
 };
@@ -50,6 +58,7 @@ template <int N> struct Fixed {
 
     constexpr bool IsZero() const {
         std::uint64_t any = 0;
+        OVANTRA_UNROLL_LIMBS
         for (int i = 0; i < N; ++i) any |= limb[i];
         return any == 0;
     }
@@ -88,6 +97,7 @@ constexpr std::uint64_t AddInPlace(Fixed<N>& a, const Fixed<N>& b) {
         return static_cast<std::uint64_t>(partial < b.limb[1]) | (high < partial);
     }
     std::uint64_t carry = 0;
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) a.limb[i] = AddCarry(a.limb[i], b.limb[i], carry);
     return carry;
 }
@@ -105,6 +115,7 @@ constexpr std::uint64_t SubInPlace(Fixed<N>& a, const Fixed<N>& b) {
         return borrow;
     }
     std::uint64_t borrow = 0;
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) a.limb[i] = SubBorrow(a.limb[i], b.limb[i], borrow);
     return borrow;
 }
@@ -125,6 +136,7 @@ template <int N> constexpr Fixed<N> NegateIf(const Fixed<N>& a, bool negate) {
     std::uint64_t carry = negate;
     const std::uint64_t mask = 0 - carry;
     Fixed<N> r{};
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) {
         const std::uint64_t v = (a.limb[i] ^ mask) + carry;
         carry = v < carry ? 1 : 0;
@@ -152,6 +164,7 @@ constexpr Fixed<N> MulHigh(const Fixed<N>& a, const Fixed<N>& b) {
     std::uint64_t wide[2 * N] = {};
     for (int i = 0; i < N; ++i) {
         std::uint64_t carry = 0;
+        OVANTRA_UNROLL_LIMBS
         for (int j = 0; j < N; ++j) {
             const Product64 p = Mul64(a.limb[i], b.limb[j]);
             std::uint64_t c = 0;
@@ -163,6 +176,7 @@ constexpr Fixed<N> MulHigh(const Fixed<N>& a, const Fixed<N>& b) {
         wide[i + N] = carry;
     }
     Fixed<N> r{};
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) r.limb[i] = wide[N + i];
     return r;
 }
@@ -210,6 +224,7 @@ inline constexpr int CountLeadingZeros(std::uint64_t v) {
 
 // The number of leading zero bits of the 64 N-bit integer (64 N for zero).
 template <int N> constexpr int LeadingZeros(const Fixed<N>& a) {
+    OVANTRA_UNROLL_LIMBS
     for (int i = N - 1; i >= 0; --i)
         if (a.limb[i] != 0) return 64 * (N - 1 - i) + CountLeadingZeros(a.limb[i]);
     return 64 * N;
@@ -220,6 +235,7 @@ template <int N>
 constexpr Fixed<N> MulSmall(const Fixed<N>& a, std::uint64_t m, std::uint64_t& high) {
     Fixed<N> r{};
     std::uint64_t carry = 0;
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) {
         const Product64 p = Mul64(a.limb[i], m);
         std::uint64_t c = 0;
@@ -252,6 +268,7 @@ constexpr Fixed<N> DivSmall(const Fixed<N>& a, std::uint64_t d, std::uint64_t& h
 // The top M limbs of an N-limb number (truncation), or the N limbs widened with zeros below.
 template <int M, int N> constexpr Fixed<M> Resize(const Fixed<N>& a) {
     Fixed<M> r{};
+    OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < M; ++i) {
         const int from = i + N - M;
         r.limb[i] = from >= 0 && from < N ? a.limb[from] : 0;

@@ -64,6 +64,7 @@ template <int N> SeriesValues<N> Series(const Fixed<N>& z) {
     static_assert(SineTerms > 0 && CosineTerms > 0, "no term count found for this width");
     constexpr int Steps = SineTerms > CosineTerms ? SineTerms : CosineTerms;
     Fixed<N> t = taylor.sine[SineTerms - 1], w = taylor.cosine[CosineTerms - 1];
+    OVANTRA_UNROLL_LIMBS
     for (int i = Steps - 2; i >= 0; --i) {
         if (i < SineTerms - 1) t = Sub(taylor.sine[i], MulHigh(z, t));
         if (i < CosineTerms - 1) w = Sub(taylor.cosine[i], MulHigh(z, w));
