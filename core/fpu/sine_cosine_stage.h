@@ -28,7 +28,9 @@
 // 0.51/512 + 3.01 < 3.02 u, so sin r is within 0.51 + 6.37 + 6.02 = 12.9 u; for cos r, c_j V~
 // within 4.77 u and s_j sin|d| within 2.13 u: 0.51 + 7.77 + 5.13 = 13.41 u. r's error (below
 // 1.01 u, and both functions have slope at most 1) brings these to 13.91 and 14.42 u.
-// Every result is thus within 14.5 units of its last place; the rounding test allows 16.
+// Every result is thus within 14.5 units of its last place; the rounding test allows 16. Relative
+// to the results, which are at least 2^-10 (1/4 for the series on r itself), that is below
+// 14.5 * 2^(10 - 64 N): 2^-114 at two limbs, 2^-242 at four, 2^-498 at eight.
 //
 // Exact results. sin 0 = 0 and cos 0 = 1 are exact and handled before any of this. For any other
 // representable theta, a non-zero rational, sin theta and cos theta are transcendental
