@@ -51,7 +51,7 @@ bool FastSinCos(ExtendedParts theta, SineCosine& out) {
 }
 
 // 256 bits decide all but about one angle in 2^180; 512 bits are forced to decide. They would
-// decide wrongly only for an angle whose sine or cosine lies within 2^-500 of a rounding
+// decide wrongly only for an angle whose sine or cosine lies within 2^-498 of a rounding
 // boundary (relative to the result). None is known: the distances of the ~2^70 angles of the
 // domain that matter behave as random numbers, whose least would lie near 2^-(64 + 70).
 SineCosine ExactSinCos(ExtendedParts theta) {
