@@ -20,7 +20,8 @@ packages=(
   # The ARM64 cross build and its emulation (scripts/test-cross.sh), from Debian's arm64
   # architecture, which is added below.
   g++-aarch64-linux-gnu qemu-user
-  libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64
+  libc6:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libmpfr-dev:arm64
 )
 
 missing=()

@@ -30,9 +30,9 @@ cmake --preset "cross-$arch" >/dev/null
 cmake --build --preset "cross-$arch" -j"$jobs"
 # The slow sweeps take minutes natively and would take an hour emulated; the differential,
 # corpus and golden tests all run.
-ctest --preset "cross-$arch" -j"$jobs" -LE slow
+ctest --preset "cross-$arch" -j"$jobs" -LE slow --timeout 900
 
-emulated=$(qemu-aarch64 -L /usr/aarch64-linux-gnu \
+emulated=$(qemu-aarch64 -L / \
   "build/cross-$arch/demo/commands/ovantra-render" presses "$presses" --out /dev/null --digest)
 echo "test-cross: presses 1 ... $presses, x86-64: $native"
 echo "test-cross: presses 1 ... $presses, $arch:  $emulated"

@@ -17,7 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_SYSROOT_COMPILE "")
 list(APPEND CMAKE_FIND_ROOT_PATH /)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The C library of Debian's arm64 architecture (libc6:arm64, in /lib and /usr/lib/aarch64-linux-gnu),
+# which the arm64 libraries above were built against: with the cross compiler's own copy in
+# /usr/aarch64-linux-gnu, qemu 7.2 hangs at the exit of any program that started a thread.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)
 
 # pkg-config reads the target's .pc files, not the host's.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)

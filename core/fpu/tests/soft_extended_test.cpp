@@ -226,8 +226,14 @@ TEST_F(SoftExtendedTest, ExactResultsRoundToDoubleAsDoubleArithmeticDoes) {
         // Products across the whole range of double, subnormal and overflowing ones included.
         const double c = shortDouble(32, static_cast<int>(random() % 2200) - 1100);
         const double d = shortDouble(32, static_cast<int>(random() % 2200) - 1100);
-        EXPECT_EQ(BitsOf(static_cast<double>(SoftExtended(c) * d)), BitsOf(c * d))
-            << c << " * " << d;
+        const double product = c * d;
+        // 0 * inf: every host has its own default NaN (x86-64 a negative one, ARM64 a positive
+        // one); ours is the x87's, whatever the host.
+        if (std::isnan(product))
+            EXPECT_TRUE(std::isnan(static_cast<double>(SoftExtended(c) * d))) << c << " * " << d;
+        else
+            EXPECT_EQ(BitsOf(static_cast<double>(SoftExtended(c) * d)), BitsOf(product))
+                << c << " * " << d;
     }
 }
 
