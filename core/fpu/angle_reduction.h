@@ -59,8 +59,8 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
 
     // k = round(theta * 2/pi) from the 128-bit product m * (2^64 * 2/pi) = 2 theta/pi * 2^(127 - e)
     static constexpr std::uint64_t TwoOverPi = TwoOverPi64(); // folded: computed at compile time
-    const Product64 estimate = Mul64(m, TwoOverPi);
-    const std::uint64_t twiceK = estimate.high >> (62 - a.exponent);
+    const Uint128 estimate = Multiply64(m, TwoOverPi);
+    const std::uint64_t twiceK = estimate.hi >> (62 - a.exponent);
     r.k = (twiceK + 1) >> 1;
 
     // theta as an integer limb and L fraction limbs; its bits end at 2^-64 at the finest.
@@ -92,7 +92,7 @@ template <int N> ReducedAngle<N> ReduceAngle(const DecodedAngle& a) {
     // limb of pi/2 (its truncation), 2k 2^(shift - 64 ReductionGuardLimbs) units of the
     // mantissa; kept within 1 by the check (a margin of 60 bits in the domain).
     const int zeros = LeadingZeros(fraction);
-    const int kBits = 64 - (r.k == 0 ? 64 : CountLeadingZeros(r.k));
+    const int kBits = 64 - (r.k == 0 ? 64 : CountLeadingZeros64(r.k));
     if (zeros == 64 * L || kBits + 1 + zeros > 64 * ReductionGuardLimbs) {
         r.usable = false;
         return r;

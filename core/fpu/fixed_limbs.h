@@ -8,16 +8,9 @@
 // compile time by the same functions that use them at run time.
 #pragma once
 
-#include <cstdint>
+#include "wide_integer.h"
 
-// 64 x 64 -> 128-bit products. Compilers for 64-bit targets offer a 128-bit integer type, which
-// turns into one multiply instruction; others get four 32-bit products.
-#if defined(__SIZEOF_INT128__)
-#define OVANTRA_HAS_INT128 1
-__extension__ typedef unsigned __int128 OvantraUint128;
-#else
-#define OVANTRA_HAS_INT128 0
-#endif
+#include <cstdint>
 
 // The limb loops run a handful of times at a count known at compile time; unrolled they keep the
 // limbs in registers, where GCC at -O2 would leave them in memory.
@@ -26,31 +19,6 @@ __extension__ typedef unsigned __int128 OvantraUint128;
 #else
 #define OVANTRA_UNROLL_LIMBS
 #endif
-
-struct Product64 {
-    std::uint64_t high, low;
-};
-
-// The four-product form, used where no 128-bit type exists; kept visible so that a test can
-// check it against the other on any compiler.
-constexpr Product64 Mul64Portable(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
-    const std::uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    // The middle column: three terms below 2^32 each, so no overflow.
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
-            (middle << 32) | (p00 & 0xFFFFFFFFu)};
-}
-
-constexpr Product64 Mul64(std::uint64_t a, std::uint64_t b) {
-#if OVANTRA_HAS_INT128
-    const OvantraUint128 p = static_cast<OvantraUint128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    return Mul64Portable(a, b);
-#endif
-}
 
 template <int N> struct Fixed {
     static_assert(N >= 1, "a fixed-point number has at least one limb");
@@ -152,11 +120,11 @@ template <int N> constexpr Fixed<N> NegateIf(const Fixed<N>& a, bool negate) {
 template <int N>
 constexpr Fixed<N> MulHigh(const Fixed<N>& a, const Fixed<N>& b) {
     if constexpr (N == 2) {
-        const Product64 top = Mul64(a.limb[1], b.limb[1]);
-        const std::uint64_t cross1 = Mul64(a.limb[0], b.limb[1]).high;
-        const std::uint64_t cross2 = Mul64(a.limb[1], b.limb[0]).high;
-        std::uint64_t low = top.low + cross1;
-        std::uint64_t high = top.high + (low < cross1 ? 1 : 0);
+        const Uint128 top = Multiply64(a.limb[1], b.limb[1]);
+        const std::uint64_t cross1 = Multiply64(a.limb[0], b.limb[1]).hi;
+        const std::uint64_t cross2 = Multiply64(a.limb[1], b.limb[0]).hi;
+        std::uint64_t low = top.lo + cross1;
+        std::uint64_t high = top.hi + (low < cross1 ? 1 : 0);
         low += cross2;
         high += low < cross2 ? 1 : 0;
         return {{low, high}};
@@ -166,12 +134,12 @@ constexpr Fixed<N> MulHigh(const Fixed<N>& a, const Fixed<N>& b) {
         std::uint64_t carry = 0;
         OVANTRA_UNROLL_LIMBS
         for (int j = 0; j < N; ++j) {
-            const Product64 p = Mul64(a.limb[i], b.limb[j]);
+            const Uint128 p = Multiply64(a.limb[i], b.limb[j]);
             std::uint64_t c = 0;
-            const std::uint64_t low = AddCarry(wide[i + j], p.low, c);
+            const std::uint64_t low = AddCarry(wide[i + j], p.lo, c);
             std::uint64_t c2 = 0;
             wide[i + j] = AddCarry(low, carry, c2);
-            carry = p.high + c + c2; // p.high <= 2^64 - 2, so no overflow
+            carry = p.hi + c + c2; // p.hi <= 2^64 - 2, so no overflow
         }
         wide[i + N] = carry;
     }
@@ -207,26 +175,11 @@ constexpr Fixed<N> ShiftLeft(const Fixed<N>& a, int shift) {
     return r;
 }
 
-constexpr int LeadingZeros64(std::uint64_t v) {
-    int n = 0;
-    for (std::uint64_t bit = std::uint64_t{1} << 63; bit != 0 && (v & bit) == 0; bit >>= 1) ++n;
-    return n;
-}
-
-// A single-instruction count where the compiler has one; v must not be zero.
-inline constexpr int CountLeadingZeros(std::uint64_t v) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_clzll(v);
-#else
-    return LeadingZeros64(v);
-#endif
-}
-
 // The number of leading zero bits of the 64 N-bit integer (64 N for zero).
 template <int N> constexpr int LeadingZeros(const Fixed<N>& a) {
     OVANTRA_UNROLL_LIMBS
     for (int i = N - 1; i >= 0; --i)
-        if (a.limb[i] != 0) return 64 * (N - 1 - i) + CountLeadingZeros(a.limb[i]);
+        if (a.limb[i] != 0) return 64 * (N - 1 - i) + CountLeadingZeros64(a.limb[i]);
     return 64 * N;
 }
 
@@ -237,10 +190,10 @@ constexpr Fixed<N> MulSmall(const Fixed<N>& a, std::uint64_t m, std::uint64_t& h
     std::uint64_t carry = 0;
     OVANTRA_UNROLL_LIMBS
     for (int i = 0; i < N; ++i) {
-        const Product64 p = Mul64(a.limb[i], m);
+        const Uint128 p = Multiply64(a.limb[i], m);
         std::uint64_t c = 0;
-        r.limb[i] = AddCarry(p.low, carry, c);
-        carry = p.high + c;
+        r.limb[i] = AddCarry(p.lo, carry, c);
+        carry = p.hi + c;
     }
     high = carry;
     return r;

@@ -1,5 +1,5 @@
-// The 128-bit integer steps that exact extended arithmetic is built from: the full product of
-// two 64-bit significands and the quotient of a 128-bit numerator by a 64-bit divisor. A
+// The 128-bit integer steps that exact extended arithmetic and the fixed-point sine and cosine
+// are built from: the full product of two 64-bit significands and the quotient of a 128-bit numerator by a 64-bit divisor. A
 // compiler with a 128-bit integer type does them natively; any other C++17 compiler gets the
 // portable versions, which are always compiled so that the tests can hold them against the
 // native ones.
@@ -24,7 +24,7 @@ struct QuotientRemainder {
 };
 
 // Leading zero bits of a non-zero x.
-inline int PortableCountLeadingZeros64(std::uint64_t x) {
+constexpr int PortableCountLeadingZeros64(std::uint64_t x) {
     int n = 0;
     for (int step = 32; step > 0; step /= 2) {
         if ((x >> (64 - step)) == 0) {
@@ -35,7 +35,7 @@ inline int PortableCountLeadingZeros64(std::uint64_t x) {
     return n;
 }
 
-inline int CountLeadingZeros64(std::uint64_t x) {
+constexpr int CountLeadingZeros64(std::uint64_t x) {
 #if defined(__GNUC__)
     return __builtin_clzll(x);
 #else
@@ -44,7 +44,7 @@ inline int CountLeadingZeros64(std::uint64_t x) {
 }
 
 // Schoolbook product in 32-bit halves; no partial sum can carry out of 64 bits.
-inline Uint128 PortableMultiply64(std::uint64_t a, std::uint64_t b) {
+constexpr Uint128 PortableMultiply64(std::uint64_t a, std::uint64_t b) {
     constexpr std::uint64_t Low32 = 0xFFFFFFFFu;
     const std::uint64_t a0 = a & Low32, a1 = a >> 32;
     const std::uint64_t b0 = b & Low32, b1 = b >> 32;
@@ -86,7 +86,7 @@ inline QuotientRemainder PortableDivide128By64(Uint128 n, std::uint64_t d) {
 __extension__ typedef unsigned __int128 NativeUint128;
 #endif
 
-inline Uint128 Multiply64(std::uint64_t a, std::uint64_t b) {
+constexpr Uint128 Multiply64(std::uint64_t a, std::uint64_t b) {
 #if OVANTRA_HAVE_INT128
     const NativeUint128 p = static_cast<NativeUint128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};

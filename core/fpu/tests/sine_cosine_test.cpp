@@ -413,22 +413,4 @@ TEST(SineCosineConstants, TableHoldsRoundedSinesAndCosines) {
     ExpectTable<8>();
 }
 
-// The four-product form that compilers without a 128-bit type use, against the one in use here.
-TEST(FixedLimbs, PortableProductsAndCounts) {
-    std::mt19937_64 random(11);
-    std::vector<std::uint64_t> values = {0, 1, 2, 0xFFFFFFFFu, 0x100000000u, TopBit - 1, TopBit,
-                                         ~std::uint64_t{0}};
-    for (int i = 0; i < 1000; ++i) values.push_back(random() >> (random() % 64));
-    for (std::uint64_t a : values) {
-        for (std::uint64_t b : values) {
-            const Product64 p = Mul64Portable(a, b), q = Mul64(a, b);
-            ASSERT_EQ(p.high, q.high) << a << " * " << b;
-            ASSERT_EQ(p.low, q.low) << a << " * " << b;
-        }
-        if (a != 0) {
-            ASSERT_EQ(LeadingZeros64(a), CountLeadingZeros(a)) << a;
-        }
-    }
-}
-
 } // namespace
