@@ -23,6 +23,7 @@
 #include "testing/shapes/pixel_set.h"
 #include "testing/shapes/true_ellipse.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cinttypes>
 #include <cstdarg>
@@ -109,7 +110,7 @@ struct Outcome {
 
 template <class Canvas>
 Outcome Draw(Canvas& canvas, const FuzzInput& in, EllipseMode mode, std::int32_t* edges) {
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     Outcome o;
     try {
         o.result = DrawEllipse(canvas.Rows(), in.a, in.b, in.angle, canvas.Cx(), canvas.Cy(),
@@ -280,7 +281,7 @@ void CheckRowPath(const FuzzInput& in, const EllipseExtent& box) {
     if (pixels.empty()) Fail("the outline drawn by rows is empty");
     if (!shape_checks::EightConnected(pixels)) Fail("the outline drawn by rows is not 8-connected");
     // The angle as DrawEllipse reduces it, and b as its length: DrawEllipse uses it squared.
-    const shape_checks::TrueEllipse curve(in.a, in.b, NormaliseAngle(in.angle));
+    const shape_checks::TrueEllipse curve(in.a, in.b, LongDoubleOf(NormaliseAngle(in.angle)));
     for (const auto& [x, y] : pixels)
         if (!NearCurve(curve, x, y, 1 + 1e-9L))
             Fail("outline pixel (%d, %d) lies %.6f from the curve", x, y,
@@ -380,7 +381,7 @@ void CheckFilled(const FuzzInput& in, EllipseExtent box) {
     FuzzCanvas ours(box, in.background), theirs(box, in.background);
     const std::int32_t outline = in.colour ^ 0x5A;
     auto run = [&in](auto&& draw) {
-        if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+        if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
         Outcome o;
         try {
             o.result = draw();
@@ -469,7 +470,9 @@ std::optional<std::vector<std::int32_t>> CheckOnAliasedRows(const FuzzInput& in,
     const std::int32_t w = box.halfWidth;
     const std::uint8_t colour = static_cast<std::uint8_t>(in.colour), bg = canvas.Background();
     if (mode == emSet || mode == emXor) {
-        if (edges != nullptr && canvas.Edges().Entries() != std::vector(t.edges.size(), NoEdge))
+        const std::vector<std::int32_t> entries = canvas.Edges().Entries();
+        if (edges != nullptr &&
+            !std::all_of(entries.begin(), entries.end(), [](std::int32_t e) { return e == NoEdge; }))
             Fail("a drawing mode changed the edge table");
     } else if (canvas.Edges().Entries() != t.edges) {
         Fail("the draw recorded other edges than emEdges on its own");
@@ -519,7 +522,7 @@ void CheckFilledOnAliasedRows(const FuzzInput& in, const EllipseExtent& box,
     AliasedCanvas canvas(box, in.background);
     const std::uint8_t fill = static_cast<std::uint8_t>(in.colour);
     const std::uint8_t outline = static_cast<std::uint8_t>(in.colour ^ 0x5A);
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     Outcome o;
     try {
         o.result = DrawFilledEllipse(canvas.Rows(), in.a, in.b, in.angle, canvas.Cx(), canvas.Cy(),
@@ -558,7 +561,7 @@ void CheckFilledOnAliasedRows(const FuzzInput& in, const EllipseExtent& box,
 void CheckEdgesNearCurve(const FuzzInput& in, const std::vector<std::int32_t>& edges,
                          std::uint64_t hash) {
     if (!(in.b * in.b >= in.a / 4) && !DrawnByRows(in)) return;
-    const shape_checks::TrueEllipse curve(in.a, in.b, NormaliseAngle(in.angle));
+    const shape_checks::TrueEllipse curve(in.a, in.b, LongDoubleOf(NormaliseAngle(in.angle)));
     const std::size_t last = edges.size() - 1;
     const auto h = static_cast<std::int32_t>(last / 2);
     std::size_t rows[CurveSampleRows + 3] = {0, last / 2, last};
@@ -588,7 +591,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FuzzInput& in = *input;
     current = &in;
 
-    if (in.pendingFaults) std::feraiseexcept(FpuFaultFlags);
+    if (in.pendingFaults) RaiseFpuFaults(FpuFaultFlags);
     EllipseExtent box{};
     try {
         box = MeasureEllipse(in.a, in.b, in.angle);

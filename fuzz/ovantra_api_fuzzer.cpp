@@ -7,6 +7,7 @@
 #include "api_fuzz_input.h"
 #include "byte_scan.h"
 #include "input_sample.h"
+#include "testing/fp_environment/caller_environment.h"
 #include "testing/shapes/near_curve.h"
 #include "testing/shapes/pixel_set.h"
 #include "testing/shapes/row_fit.h"
@@ -24,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fpu_control.h>
 #include <utility>
 #include <vector>
 
@@ -121,37 +121,18 @@ struct Image {
 };
 
 // What a caller may have set: rounding mode, x87 precision, unmasked traps, pending flags.
-void ApplyCallerEnvironment(int environment) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+fp_environment::CallerEnvironment CallerEnvironmentNumber(int environment) {
     switch (environment) {
-    case 0:
-        break;
     case 1:
-        std::fesetround(FE_UPWARD);
-        std::feraiseexcept(FE_INEXACT | FE_DIVBYZERO);
-        break;
-    case 2: {
-        fpu_control_t cw;
-        _FPU_GETCW(cw);
-        cw = static_cast<fpu_control_t>((cw & ~_FPU_EXTENDED) | _FPU_DOUBLE);
-        _FPU_SETCW(cw);
-        std::fesetround(FE_TOWARDZERO);
-        break;
-    }
+        return {FE_UPWARD, false, FE_INEXACT | FE_DIVBYZERO, 0};
+    case 2:
+        return {FE_TOWARDZERO, true, 0, 0};
     case 3:
         // Unmasked traps: a fault flag that the library left pending would end the process.
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-        break;
+        return {FE_TONEAREST, false, 0, FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW};
+    default:
+        return {FE_TONEAREST, false, 0, 0};
     }
-}
-
-// Modes, masks and flags of both units; the rest of the environment records the last
-// instruction and the x87 condition codes, which any comparison changes.
-bool SameEnvironment(const std::fenv_t& x, const std::fenv_t& y) {
-    constexpr unsigned Modes = FE_ALL_EXCEPT | _FPU_EXTENDED | _FPU_RC_ZERO;
-    return (x.__control_word & Modes) == (y.__control_word & Modes) &&
-           (x.__status_word & FE_ALL_EXCEPT) == (y.__status_word & FE_ALL_EXCEPT) &&
-           x.__mxcsr == y.__mxcsr;
 }
 
 void Call(const ApiFuzzInput& in, const ovantra::ImageRef& image,
@@ -309,9 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool refusedForImage = in.call != ApiCall::FillSpans && !image.Valid();
     const bool draws = refusedForImage || InSample(hash, CallCost(in), CheckBudget, 1);
 
-    ApplyCallerEnvironment(in.environment);
-    std::fenv_t callerEnvironment;
-    std::fegetenv(&callerEnvironment);
+    fp_environment::Apply(CallerEnvironmentNumber(in.environment));
+    const fp_environment::Snapshot callerEnvironment = fp_environment::Take();
     bool refused = false;
     try {
         if (draws)
@@ -325,11 +305,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (...) {
         Fail("threw something other than a std::exception");
     }
-    std::fenv_t after;
-    std::fegetenv(&after);
-    const bool environmentKept = SameEnvironment(callerEnvironment, after);
-    fedisableexcept(FE_ALL_EXCEPT);
-    std::fesetenv(FE_DFL_ENV);
+    const bool environmentKept = fp_environment::Take() == callerEnvironment;
+    fp_environment::Reset();
     if (!environmentKept) Fail("the caller's floating-point environment changed");
 
     if (!image.PaddingIntact()) Fail("a byte between the rows changed");

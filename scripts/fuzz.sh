@@ -21,6 +21,7 @@ targets=(
   image_reader_fuzzer:image_reader_corpus
   list_reader_fuzzer:list_corpus
   image_round_trip_fuzzer:round_trip_corpus
+  soft_extended_fuzzer:soft_extended_corpus
 )
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]%%:*}" >/dev/null
 work=$(mktemp -d)
@@ -33,6 +34,10 @@ for entry in "${targets[@]}"; do
   if [[ $target == image_reader_fuzzer ]]; then
     # Just above the largest image the reader may allocate (2^28 pixels).
     options=(-max_len=4096 -malloc_limit_mb=300)
+  elif [[ $target == soft_extended_fuzzer ]]; then
+    # A rounding decided by one bit far below the kept ones takes no branch of its own; the
+    # distances of the comparisons lead the fuzzer to those halfway cases.
+    options=(-use_value_profile=1)
   fi
   mkdir -p "$work/$target"
   # A failing input is reported in the log (its arguments and its bytes in Base64). The seed is

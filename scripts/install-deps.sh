@@ -17,6 +17,13 @@ packages=(
   python3-dev python3-venv python3-pip python3-setuptools python3-numpy
   python3-pybind11 pybind11-dev python3-pytest mypy python3-dask python3-distributed
   python3-scipy python3-skimage python3-opencv python3-pil
+  # MPFR, the oracle of the sine and cosine tests.
+  libmpfr-dev
+  # The ARM64 cross build and its emulation (scripts/test-cross.sh), from Debian's arm64
+  # architecture, which is added below.
+  g++-aarch64-linux-gnu qemu-user
+  libc6:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libmpfr-dev:arm64
 )
 
 missing=()
@@ -32,6 +39,10 @@ if ((${#missing[@]})); then
       exit 1
     fi
     as_root=(sudo)
+  fi
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "install-deps: adding the arm64 architecture for the cross build"
+    "${as_root[@]}" dpkg --add-architecture arm64
   fi
   echo "install-deps: installing ${missing[*]}"
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq

@@ -2,23 +2,31 @@
 
 #include "exceptions.h"
 
+#include <cfenv>
+
+#if OVANTRA_X87_EXTENDED
 #include <fpu_control.h>
+#endif
 
 void SetFpuEnvironment() {
+#if OVANTRA_X87_EXTENDED
     fpu_control_t cw;
     _FPU_GETCW(cw);
     cw = static_cast<fpu_control_t>((cw & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED |
                                     _FPU_RC_NEAREST);
     _FPU_SETCW(cw);
+#endif
+    // Round to nearest for the doubles of the trace's shadow as well.
     std::fesetround(FE_TONEAREST);
     std::feclearexcept(FE_ALL_EXCEPT);
+    ClearFpuFaults();
 }
 
 void RaiseFpuFault() {
-    const int pending = std::fetestexcept(FpuFaultFlags);
+    const int pending = PendingFpuFaults();
     if (pending == 0) return;
-    std::feclearexcept(FpuFaultFlags);
-    if (pending & FE_INVALID) throw EInvalidOp();
-    if (pending & FE_DIVBYZERO) throw EZeroDivide();
+    ClearFpuFaults();
+    if (pending & FpuInvalid) throw EInvalidOp();
+    if (pending & FpuDivideByZero) throw EZeroDivide();
     throw EOverflow();
 }

@@ -1,9 +1,10 @@
 #include "ellipse_setup.h"
 
+#include "fpu/extended.h"
 #include "fpu/fpu.h"
+#include "fpu/sine_cosine.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <tuple>
@@ -11,7 +12,7 @@
 
 namespace {
 
-using ld = long double;
+using ld = Extended;
 
 constexpr double Pi = 0x1.921fb54442d18p+1; // the double nearest pi
 
@@ -32,9 +33,9 @@ struct CheckEachStep {
 // Nearest int32, ties to even; a value outside int32 is an invalid operation, as the FPU's
 // integer store makes it. (-INT32_MAX keeps every key point's mirror representable.)
 template <class Checks> std::int32_t RoundToInt(ld v) {
-    const long long r = std::llrint(v);
+    const std::int64_t r = RoundToInt64(v);
     if (r < -INT32_MAX || r > INT32_MAX) {
-        std::feraiseexcept(FE_INVALID);
+        RaiseFpuFaults(FpuInvalid);
         Checks::Check();
         return 0;
     }
@@ -47,7 +48,7 @@ template <class Checks> ld SlopePointY(const EllipseGeometry& g, ld q) {
     const ld denominator = (((q * q) * g.A) + (static_cast<ld>(g.B2) * q)) + g.C;
     const ld ratio = g.F / denominator;
     Checks::Check();
-    const ld s = std::sqrt(-ratio);
+    const ld s = Sqrt(-ratio);
     Checks::Check();
     return s;
 }
@@ -59,7 +60,7 @@ template <class Checks>
 std::pair<ld, ld> SlopePointOnXAxis(const EllipseGeometry& g, bool negative) {
     const ld ratio = g.F / static_cast<ld>(g.A);
     Checks::Check();
-    const ld x = std::sqrt(-ratio);
+    const ld x = Sqrt(-ratio);
     Checks::Check();
     return {negative ? -x : x, 0};
 }
@@ -77,10 +78,10 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
 
     const ld a2 = static_cast<ld>(a) * a;
     Checks::Check();
-    const ld r = std::sqrt(a2 - static_cast<ld>(b) * b);
+    const ld r = Sqrt(a2 - static_cast<ld>(b) * b);
     Checks::Check();
-    ld sinTheta, cosTheta;
-    ::sincosl(theta, &sinTheta, &cosTheta);
+    const SineCosine sc = CorrectlyRoundedSinCos(PartsOf(theta));
+    const ld sinTheta = ExtendedOfParts(sc.sine), cosTheta = ExtendedOfParts(sc.cosine);
     const ld t = cosTheta * r;
     const ld u = sinTheta * r;
     const ld minusTU = -(t * u);
@@ -98,7 +99,7 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     Checks::Check();
 
     // P0, the top point.
-    const ld sA = std::sqrt(static_cast<ld>(g.A));
+    const ld sA = Sqrt(static_cast<ld>(g.A));
     Checks::Check();
     g.y0 = static_cast<double>(sA);
     g.h = RoundToInt<Checks>(sA);
@@ -111,7 +112,7 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     const ld n1 = static_cast<ld>(g.C) - g.B, d1 = static_cast<ld>(g.A) - g.B;
     ld x1, s1;
     if (d1 == 0) {
-        std::tie(x1, s1) = SlopePointOnXAxis<Checks>(g, std::signbit(n1) != std::signbit(d1));
+        std::tie(x1, s1) = SlopePointOnXAxis<Checks>(g, SignBit(n1) != SignBit(d1));
     } else {
         const ld q1 = n1 / d1;
         Checks::Check();
@@ -121,7 +122,7 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     g.p[1] = OnTracedHalf(g, x1, s1, {RoundToInt<Checks>(x1), RoundToInt<Checks>(s1)});
 
     // P2, the rightmost point.
-    const ld sC = std::sqrt(static_cast<ld>(g.C));
+    const ld sC = Sqrt(static_cast<ld>(g.C));
     Checks::Check();
     const ld y2 = -((sC / g.C) * g.B);
     Checks::Check();
@@ -131,7 +132,7 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
     const ld n3 = static_cast<ld>(g.C) + g.B, d3 = static_cast<ld>(g.A) + g.B;
     ld x3, s3;
     if (d3 == 0) {
-        std::tie(x3, s3) = SlopePointOnXAxis<Checks>(g, std::signbit(n3) == std::signbit(d3));
+        std::tie(x3, s3) = SlopePointOnXAxis<Checks>(g, SignBit(n3) == SignBit(d3));
     } else {
         const ld q3 = -(n3 / d3);
         Checks::Check();
@@ -150,7 +151,7 @@ template <class Checks> EllipseGeometry Compute(double a, double b, double angle
 
 } // namespace
 
-long double NormaliseAngle(double angle) {
+Extended NormaliseAngle(double angle) {
     if (std::fabs(angle) > ExactHalfTurns * Pi) angle = std::fmod(angle, Pi);
     while (std::signbit(angle)) angle = static_cast<double>(static_cast<ld>(angle) + Pi);
     ld theta = angle;
@@ -160,14 +161,14 @@ long double NormaliseAngle(double angle) {
 
 EllipseGeometry ComputeEllipseGeometry(double a, double b, double angle) {
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(angle)) {
-        std::feraiseexcept(FE_INVALID);
+        RaiseFpuFaults(FpuInvalid);
         RaiseFpuFault();
     }
     // Flags left pending by the caller's own arithmetic are not ours to report.
-    if (FpuFaultPending()) std::feclearexcept(FpuFaultFlags);
+    if (FpuFaultPending()) ClearFpuFaults();
     EllipseGeometry g = Compute<NoChecks>(a, b, angle);
     if (FpuFaultPending()) {
-        std::feclearexcept(FpuFaultFlags);
+        ClearFpuFaults();
         Compute<CheckEachStep>(a, b, angle);
         RaiseFpuFault(); // a fault that only the fast pass met still ends the call
     }

@@ -1,10 +1,10 @@
 // Set-up of the ellipse trace: the implicit form Q(x, y) = A x^2 + 2B xy + C y^2 + F of the
 // ellipse, negative inside, and five key points that split the traced right-hand half into four
-// arcs on which the outline's slope stays within one octant. Computed in x87 extended precision
-// (see docs/design.md, "Exactness").
+// arcs on which the outline's slope stays within one octant. Computed in extended precision
+// (fpu/extended.h; see docs/design.md, "Exactness").
 #pragma once
 
-#include "fpu/number_formats.h"
+#include "fpu/extended.h"
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ struct EllipseGeometry {
 // The angle brought into [0, pi) as the trace needs it, in extended precision. Rounds exactly as
 // repeated half turns would, for angles within a thousand half turns of the range; larger ones
 // are reduced exactly modulo the double nearest pi first, so that no angle costs more than that.
-long double NormaliseAngle(double angle);
+Extended NormaliseAngle(double angle);
 
 // Coefficients and key points for finite a >= b and any finite angle. Throws EInvalidOp,
 // EZeroDivide or EOverflow for the first floating-point fault met, as a trapping FPU would, and

@@ -28,7 +28,7 @@
 
 namespace ellipse_trace {
 
-using ld = long double;
+using ld = Extended;
 
 // How each arc moves. The major coordinate moves by one at every step; the minor one only on a
 // diagonal step. D is the form at the midpoint between the two candidate positions; the
@@ -53,10 +53,10 @@ template <class Real> struct ArcValues {
     Real D, U, V;
     Real sv, su, dv, du;
 };
-using X87State = ArcValues<ld>;
+using ExactState = ArcValues<ld>;
 
 // The start values of arc K from s, by the formulas of the decision rule; evaluated in Real, so
-// that they are the recurrence's own in long double and an estimate of them in double.
+// that they are the recurrence's own in extended precision and an estimate of them in double.
 template <int K, class Real = ld>
 ArcValues<Real> StartArc(const EllipseGeometry& g, EllipsePoint s) {
     const Real A = g.A, B = g.B, C = g.C, F = g.F, A2 = g.A2, B2 = g.B2, C2 = g.C2;
@@ -88,17 +88,13 @@ ArcValues<Real> StartArc(const EllipseGeometry& g, EllipsePoint s) {
     return st;
 }
 
-// The sign bit of D, which decides each step. An ordinary comparison sets the flags directly,
-// where std::signbit on a long double goes through fxam and fnstsw, a stall at every step.
-// Only D = +0, -0 or NaN, which no comparison tells apart, needs the sign bit itself.
+// The sign bit of D, which decides each step (+0, -0 and NaN included).
 inline bool SignBitSet(ld D) {
-    if (std::isless(D, 0.0L)) return true;
-    if (std::isgreater(D, 0.0L)) return false;
-    return std::signbit(D);
+    return SignBit(D);
 }
 
 // One step of the extended-precision recurrence, as the decision rule defines it.
-template <int K> void StepX87(X87State& st, bool diagonal) {
+template <int K> void StepExact(ExactState& st, bool diagonal) {
     st.D += st.U;
     if (diagonal) {
         st.D += st.V;
@@ -111,39 +107,40 @@ template <int K> void StepX87(X87State& st, bool diagonal) {
         st.U += st.su;
     }
 }
-template <int K> void StepX87(X87State& st) {
-    StepX87<K>(st, SignBitSet(st.D) == Arcs[K].diagonalWhenInside);
+template <int K> void StepExact(ExactState& st) {
+    StepExact<K>(st, SignBitSet(st.D) == Arcs[K].diagonalWhenInside);
 }
 
 // Decisions from integers, exactly as the extended-precision recurrence makes them.
 //
-// The recurrence is a chain of dependent x87 additions and a sign test per step; on today's
-// processors that chain, not the pixels, bounds the trace. So the loop runs a shadow of it in
-// 64-bit integers: D, U, V and the increments scaled by 2^scale and rounded to integers, which
-// add exactly. Let Mag bound every value the recurrence produces, and let the scale make
-// Mag * 2^scale < 2^60. Measured in units of 2^-scale, the shadow starts within E0 of the x87
-// values (it starts from their formulas evaluated in double precision; after a fall-back below,
-// from the x87 values themselves) and its increments are within 1/2 of theirs, so after k steps
-// its D is within E0 (1 + 2k) + 2k^2 of what exact additions would give; the x87 additions
-// themselves round, by at most 2k^2 * 2^-64 * Mag in all, under k^2 / 8 units. So the shadow's
-// D is within Tie = E0 (1 + 2N) + 3N^2 + 2 of the x87 D for N at least the steps since the start.
-// Where the shadow's |D| exceeds Tie, its sign is the x87 D's, and D is not zero. Else the x87
-// values are brought up to date from the last ones known, by running the recurrence itself over
-// the steps since (whose decisions the shadow has already matched), the step is decided by
-// them, and the shadow starts anew there from the x87 values.
+// The recurrence is a chain of dependent extended additions and a sign test per step; on
+// today's processors that chain, not the pixels, bounds the trace. So the loop runs a shadow of
+// it in 64-bit integers: D, U, V and the increments scaled by 2^scale and rounded to integers,
+// which add exactly. Let Mag bound every value the recurrence produces, and let the scale make
+// Mag * 2^scale < 2^60. Measured in units of 2^-scale, the shadow starts within E0 of the
+// extended values (it starts from their formulas evaluated in double precision; after a
+// fall-back below, from the extended values themselves) and its increments are within 1/2 of
+// theirs, so after k steps its D is within E0 (1 + 2k) + 2k^2 of what exact additions would
+// give; the extended additions themselves round, by at most 2k^2 * 2^-64 * Mag in all, under
+// k^2 / 8 units. So the shadow's D is within Tie = E0 (1 + 2N) + 3N^2 + 2 of the extended D for
+// N at least the steps since the start. Where the shadow's |D| exceeds Tie, its sign is the
+// extended D's, and D is not zero. Else the extended values are brought up to date from the
+// last ones known, by running the recurrence itself over the steps since (whose decisions the
+// shadow has already matched), the step is decided by them, and the shadow starts anew there
+// from the extended values.
 struct Shadow {
     double scale;     // 2^scale
-    std::int64_t tie; // |D| <= tie: decide from the x87 values
+    std::int64_t tie; // |D| <= tie: decide from the extended values
     std::int64_t A2, B2, C2;
 };
 
-// The double-precision start values lie within E0 units of the x87 ones: each is a sum of
+// The double-precision start values lie within E0 units of the extended ones: each is a sum of
 // products whose magnitudes add up to at most 2T (below), evaluated with at most nine roundings
-// of 2^-53 relative, an error under 9 * 2^-53 * 2T = 2.25 * 2^-53 Mag, or 300 units; the x87
-// values' own roundings and the rounding to an integer add less than one unit.
+// of 2^-53 relative, an error under 9 * 2^-53 * 2T = 2.25 * 2^-53 Mag, or 300 units; the
+// extended values' own roundings and the rounding to an integer add less than one unit.
 inline constexpr std::int64_t ShadowStartError = 2048;
 
-// A tie beyond every |D| the shadow can hold: each step is decided by the x87 values. Taken for
+// A tie beyond every |D| the shadow can hold: each step is decided by the extended values. Taken for
 // boxes too large for the bound to be of use, and by tests that check the shadow against it.
 inline constexpr std::int64_t AlwaysTie = std::int64_t{1} << 62;
 
@@ -175,8 +172,8 @@ inline Shadow MakeShadow(const EllipseGeometry& g) {
     const double reach = static_cast<double>(g.w) + static_cast<double>(g.h) + 6;
     const double T =
         (std::fabs(g.A) + std::fabs(g.B) + std::fabs(g.C)) * (reach * reach) + std::fabs(g.F);
-    // 8 T < 2^e, e taken from the exponent bits; a vanishing T gives every step to the x87
-    // values anyway.
+    // 8 T < 2^e, e taken from the exponent bits; a vanishing T gives every step to the
+    // extended values anyway.
     const int biased = static_cast<int>((BitsOf(8 * T) >> 52) & 0x7FF);
     const int e = std::max(biased - 1022, -900);
     Shadow sh{};
@@ -190,23 +187,23 @@ inline Shadow MakeShadow(const EllipseGeometry& g) {
     return sh;
 }
 
-// An arc's state: the x87 values as last known (computed only when first needed), the steps
+// An arc's state: the extended values as last known (computed only when first needed), the steps
 // taken since, and the shadow.
 template <int K> struct ArcState {
     const EllipseGeometry* g;
     EllipsePoint start;
     bool exactKnown;
-    X87State exact;
+    ExactState exact;
     std::int64_t steps;
     std::int64_t D, U, V;
-    std::int64_t startD, startU, startV; // D, U, V where the x87 values were last known
+    std::int64_t startD, startU, startV; // D, U, V where the extended values were last known
     std::int64_t sv, su;                 // added after every step
     std::int64_t dv;                     // added to V as well after a diagonal step, and sv to U
     std::int64_t tie;
     double scale;
 };
 
-// The x87 values are left unset until DecideExactly first needs them: zeroing the whole state
+// The extended values are left unset until DecideExactly first needs them: zeroing the whole state
 // costs more than the start values themselves on a small arc.
 template <int K>
 OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Shadow& sh,
@@ -235,14 +232,14 @@ OVANTRA_ARC_INLINE ArcState<K> StartArcState(const EllipseGeometry& g, const Sha
     return st;
 }
 
-// The decision where the shadow cannot tell: brings the x87 values up to date, decides by them
+// The decision where the shadow cannot tell: brings the extended values up to date, decides by them
 // and restarts the shadow from them. Rare: for the demo's sizes it needs |D| within about 2^-40
 // of Mag; on a large ellipse it may come after thousands of steps.
 //
-// The shadow decided every step since the x87 values were last known, as they would have, but
+// The shadow decided every step since the extended values were last known, as they would have, but
 // the first after a restart, which they decided themselves: so the shadow is run again from
 // there beside them and decides for them from the second step on. Their compare and its branch
-// no longer wait at each step on the chain of x87 additions; only the additions themselves do.
+// no longer wait at each step on the chain of extended additions; only the additions themselves do.
 template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
     if (!st.exactKnown) {
         st.exact = StartArc<K>(*st.g, st.start);
@@ -256,12 +253,12 @@ template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
         D += U + (V & mask);
         V += st.sv + (st.dv & mask);
         U += st.su + (st.sv & mask);
-        StepX87<K>(st.exact, diagonal);
+        StepExact<K>(st.exact, diagonal);
     }
     const ld scale = st.scale;
-    st.D = std::llrint(st.exact.D * scale);
-    st.U = std::llrint(st.exact.U * scale);
-    st.V = std::llrint(st.exact.V * scale);
+    st.D = RoundToInt64(st.exact.D * scale);
+    st.U = RoundToInt64(st.exact.U * scale);
+    st.V = RoundToInt64(st.exact.V * scale);
     st.startD = st.D, st.startU = st.U, st.startV = st.V;
     return SignBitSet(st.exact.D);
 }
@@ -310,7 +307,7 @@ inline bool RunSteps(Plot& plotRoutine, ArcState<K>& st, std::int32_t& xRef, std
     const std::int32_t minorBound = static_cast<std::int32_t>(arc.minorStep * minorLimit);
     std::int64_t D = st.D, U = st.U, V = st.V;
     const std::int64_t sv = st.sv, su = st.su, dv = st.dv;
-    // Steps since the x87 values were known, less those of this run so far.
+    // Steps since the extended values were known, less those of this run so far.
     std::int64_t stepsBefore = st.steps;
     auto stepsDone = [&] { return std::int64_t{major - majorStart} * arc.majorStep; };
     bool finished = true;
@@ -383,7 +380,7 @@ OVANTRA_ARC_INLINE bool TraceArc(const EllipseGeometry& g, const Box& box, Ellip
         if (n <= 0 || minor * arc.minorStep > minorLimit) return false;
         // The tie need only cover the steps that the shadow will have taken since it started
         // when the run ends. A long arc runs in pieces, so that its early steps, and those
-        // after a restart, go to the x87 values less often, and each time for fewer steps.
+        // after a restart, go to the extended values less often, and each time for fewer steps.
         n = std::min(n, TiePiece);
         const std::int64_t tie =
             st.tie == AlwaysTie ? AlwaysTie : std::min(st.tie, TieAfter(st.steps + n));

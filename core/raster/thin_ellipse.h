@@ -39,10 +39,10 @@ public:
     RowSpan Span(std::int64_t y) const;
 
 private:
-    long double a_;      // the form's A: the top point's y, squared
-    long double minusB_; // -B: the chord's middle on row y is -B y / A
-    long double invA_;
-    long double root_; // sqrt(-F), that is a b: the chord's half-length is a b sqrt(A - y^2) / A
+    Extended a_;      // the form's A: the top point's y, squared
+    Extended minusB_; // -B: the chord's middle on row y is -B y / A
+    Extended invA_;
+    Extended root_; // sqrt(-F), that is a b: the chord's half-length is a b sqrt(A - y^2) / A
     double x0_;        // the top point's x
     std::int64_t w_;   // the box's half-width
 };

@@ -33,6 +33,8 @@ PressesOptions ParsePressesOptions(std::span<const std::string> args) {
             o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Bmp);
         else if (arg == "--stats")
             o.stats = true;
+        else if (arg == "--digest")
+            o.digest = true;
         else
             UnknownOption("presses", arg);
     }

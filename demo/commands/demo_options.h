@@ -21,6 +21,7 @@ struct PressesOptions {
     std::int32_t count = 0;
     OutputTarget out;
     bool stats = false;
+    bool digest = false;
 };
 
 struct PixelPosition {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -30,6 +31,18 @@ PixelStats CountPixels(const RowBitmap& bitmap) {
     return s;
 }
 
+// FNV-1a, 64 bits: cheap, and any moved pixel of any press changes it.
+class PixelDigest {
+public:
+    void Add(const RowBitmap& bitmap) {
+        for (const std::uint8_t p : bitmap.Pixels()) value_ = (value_ ^ p) * 1099511628211ull;
+    }
+    std::uint64_t Value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
 } // namespace
 
 int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& err) {
@@ -39,6 +52,7 @@ int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& e
     SetupPalette(palData);
 
     RowBitmap bitmap(PressSide, PressSide);
+    PixelDigest digest;
     for (std::int32_t press = 1; press <= options.count; ++press) {
         RunPress(bitmap.Rows(),
                  [&] { err << ProgramName << ": press " << press << ": Geometry error!\n"; });
@@ -46,6 +60,12 @@ int RunPresses(const PressesOptions& options, std::ostream& out, std::ostream& e
             const PixelStats s = CountPixels(bitmap);
             out << "press " << press << ": pixels=" << s.pixels << " colours=" << s.colours << '\n';
         }
+        if (options.digest) digest.Add(bitmap);
+    }
+    if (options.digest) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest.Value()));
+        out << "digest=" << hex << '\n';
     }
 
     const IndexedImage image{bitmap.Width(), bitmap.Height(), bitmap.Pixels()};

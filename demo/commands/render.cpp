@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::string_view PressesUsage = R"(  ovantra-render presses N --out IMAGE [--stats]
+constexpr std::string_view PressesUsage = R"(  ovantra-render presses N --out IMAGE [--stats] [--digest]
 )";
 
 constexpr std::string_view PressesHelp =
@@ -23,6 +23,8 @@ press, with that palette.
   --out IMAGE     the image to write (required)
   --stats         after each press print "press K: pixels=P colours=C": pixels not 0 and
                   distinct palette indices other than 0
+  --digest        after the last press print "digest=D": a 64-bit FNV-1a hash, in hex, of
+                  every press's bitmap in turn, to compare the pixels of two builds
 )";
 
 constexpr std::string_view EllipseUsage =

@@ -1,6 +1,8 @@
 // The rotation angle of the demo's ellipses, from the whole degrees the generator draws.
 #pragma once
 
+#include "fpu/extended.h"
+
 #include <cstdint>
 #include <numbers>
 
@@ -8,10 +10,11 @@
 // precision, the result rounded once to a double. 41 of the angles for 0 ... 179 degrees differ
 // from the plain double computation in their last place.
 inline double DegreesToAngle(std::int32_t degrees) {
-    // 1/180 rounded to the extended format: significand 0xB60B60B60B60B60B.
-    constexpr long double OneOver180 = 0xB.60B60B60B60B60Bp-11L;
-    const long double p = static_cast<long double>(static_cast<double>(degrees)) *
-                          static_cast<long double>(std::numbers::pi);
-    const long double q = p * OneOver180;
+    // 1/180 rounded to the extended format: significand 0xB60B60B60B60B60B, 2^-11 * 0xB.6...
+    const Extended OneOver180 =
+        ExtendedOfParts({ExtendedExponentBias - 8, 0xB60B60B60B60B60Bull});
+    const Extended p = static_cast<Extended>(static_cast<double>(degrees)) *
+                       static_cast<Extended>(std::numbers::pi);
+    const Extended q = p * OneOver180;
     return static_cast<double>(q);
 }

@@ -1,14 +1,14 @@
 // The caller's floating-point environment is saved and restored, never changed, and never
-// changes what is drawn: the same pixels come out under any rounding mode, x87 precision or
-// trap mask the caller has set. Threads draw separate images at once.
+// changes what is drawn: the same pixels come out under any rounding mode, x87 precision,
+// pending flags or trap mask the caller has set. Threads draw separate images at once.
 #include "test_image.h"
+#include "testing/fp_environment/caller_environment.h"
 
 #include <ovantra/ovantra.h>
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <fpu_control.h>
 #include <thread>
 #include <vector>
 
@@ -16,41 +16,11 @@ namespace {
 
 using ovantra_test::TestImage;
 
-// A caller's environment, set and read back through the control registers.
-struct CallerEnvironment {
-    int rounding;
-    fpu_control_t precision; // _FPU_EXTENDED, _FPU_DOUBLE or _FPU_SINGLE
-    int pendingFlags;
-    int traps;
-};
-
-void Apply(const CallerEnvironment& c) {
-    std::fesetenv(FE_DFL_ENV);
-    fpu_control_t cw;
-    _FPU_GETCW(cw);
-    cw = static_cast<fpu_control_t>((cw & ~_FPU_EXTENDED) | c.precision);
-    _FPU_SETCW(cw);
-    std::fesetround(c.rounding);
-    std::feraiseexcept(c.pendingFlags);
-    if (c.traps != 0) feenableexcept(c.traps);
-}
-
-// Modes and flags of both units: the x87 control word and exception flags, and MXCSR.
-struct Snapshot {
-    fpu_control_t cw;
-    unsigned x87Flags;
-    unsigned mxcsr;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-Snapshot Take() {
-    Snapshot s{};
-    _FPU_GETCW(s.cw);
-    unsigned short status;
-    __asm__ volatile("fnstsw %0" : "=m"(status));
-    s.x87Flags = status & 0x3Fu;
-    __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-    return s;
-}
+using fp_environment::Apply;
+using fp_environment::CallerEnvironment;
+using fp_environment::Reset;
+using fp_environment::Snapshot;
+using fp_environment::Take;
 
 // Ellipses made beforehand, in the default environment, so that the drawing alone runs in the
 // caller's and the test's own arithmetic raises no flag in between.
@@ -79,37 +49,36 @@ std::vector<std::uint8_t> DrawAll(const std::vector<ovantra::Ellipse>& ellipses,
 }
 
 TEST(Environment, IsRestoredAndDoesNotChangeThePixels) {
-    std::fesetenv(FE_DFL_ENV);
+    Reset();
     const std::vector<ovantra::Ellipse> ellipses = Ellipses(1);
     const std::vector<std::uint8_t> expected = DrawAll(ellipses, false);
     const CallerEnvironment callers[] = {
-        {FE_UPWARD, _FPU_EXTENDED, FE_INEXACT, 0},
-        {FE_DOWNWARD, _FPU_DOUBLE, FE_DIVBYZERO | FE_OVERFLOW, 0},
-        {FE_TOWARDZERO, _FPU_SINGLE, FE_INVALID | FE_UNDERFLOW, 0},
+        {FE_UPWARD, false, FE_INEXACT, 0},
+        {FE_DOWNWARD, true, FE_DIVBYZERO | FE_OVERFLOW, 0},
+        {FE_TOWARDZERO, false, FE_INVALID | FE_UNDERFLOW, 0},
         // Traps on every fault: a fault flag the library raised and left would stop the test.
-        {FE_TONEAREST, _FPU_DOUBLE, 0, FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW},
+        {FE_TONEAREST, true, 0, FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW},
     };
     for (const CallerEnvironment& c : callers) {
-        SCOPED_TRACE(testing::Message() << "rounding " << c.rounding << ", precision "
-                                        << c.precision << ", flags " << c.pendingFlags);
+        SCOPED_TRACE(testing::Message() << "rounding " << c.rounding << ", double precision "
+                                        << c.doublePrecision << ", flags " << c.pendingFlags);
         Apply(c);
         const Snapshot before = Take();
         const std::vector<std::uint8_t> got = DrawAll(ellipses, false);
         const Snapshot after = Take();
-        std::fesetenv(FE_DFL_ENV);
-        fedisableexcept(FE_ALL_EXCEPT);
+        Reset();
         EXPECT_EQ(after, before);
         EXPECT_TRUE(got == expected) << "other pixels than in the default environment";
     }
 }
 
 TEST(Environment, AnErrorRestoresItToo) {
-    Apply({FE_UPWARD, _FPU_DOUBLE, FE_INEXACT, 0});
+    Apply({FE_UPWARD, true, FE_INEXACT, 0});
     const Snapshot before = Take();
     std::uint8_t pixel = 0;
     EXPECT_THROW(ovantra::Fill({&pixel, 1, 1, 1}, {0, 0, 1, 0, 0}, 1), ovantra::Error);
     const Snapshot after = Take();
-    std::fesetenv(FE_DFL_ENV);
+    Reset();
     EXPECT_EQ(after, before);
 }
 

@@ -61,7 +61,7 @@ TEST(EllipseGuard, SetUpFaultsThrowBeforeWritingAndLeaveACleanEnvironment) {
 }
 
 TEST(EllipseGuard, FaultsPendingBeforeTheCallAreNotReported) {
-    std::feraiseexcept(FE_DIVBYZERO);
+    RaiseFpuFaults(FpuDivideByZero);
     RowBitmap bitmap(64, 64);
     EXPECT_EQ(DrawEllipse(bitmap.Rows(), 8, 5, 0.5, 32, 32, 7, emSet, nullptr), EllipseDrawn);
 }
@@ -81,10 +81,10 @@ TEST(EllipseGuard, NonFiniteArgumentsAreInvalid) {
 }
 
 // The normalisation as defined: half turns added in double, then subtracted in extended.
-long double HalfTurnsOneByOne(double angle) {
+Extended HalfTurnsOneByOne(double angle) {
     while (std::signbit(angle))
-        angle = static_cast<double>(static_cast<long double>(angle) + std::numbers::pi);
-    long double theta = angle;
+        angle = static_cast<double>(static_cast<Extended>(angle) + std::numbers::pi);
+    Extended theta = angle;
     while (theta >= std::numbers::pi) theta -= std::numbers::pi;
     return theta;
 }
@@ -119,7 +119,7 @@ TEST(EllipseGuard, AngleNormalisationStepsBelowAThousandHalfTurnsAndReducesExact
     ASSERT_NE(HalfTurnsOneByOne(-3300.0), HalfTurnsOneByOne(ExactRemainderModPi(-3300.0)));
 
     for (double angle : {1e300, -1e300, 4e9, -1e18, std::numeric_limits<double>::max()}) {
-        const long double theta = NormaliseAngle(angle);
+        const Extended theta = NormaliseAngle(angle);
         EXPECT_GE(theta, 0) << angle;
         EXPECT_LT(theta, std::numbers::pi) << angle;
         RowBitmap bitmap(64, 64);

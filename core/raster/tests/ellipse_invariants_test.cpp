@@ -13,9 +13,8 @@
 namespace {
 
 // Also folds every plotted position, in order, into one digest: any change to the set-up or the
-// step loop that moves a single pixel of the demo's range changes it. It was taken with glibc
-// 2.36's extended-precision sine and cosine: a library that differs in their last bits may move
-// near-tie pixels and so the digest, without any fault of ours.
+// step loop that moves a single pixel of the demo's range changes it, on every platform, since
+// the set-up's arithmetic and its sine and cosine are our own.
 TEST(EllipseInvariants,
      EveryDemoTraceRunsFromTopToBottomConnectedWithinItsBoxAndPlotsTheSamePixels) {
     std::uint64_t digest = 14695981039346656037ull; // FNV-1a

@@ -28,7 +28,7 @@ using shape_checks::TrueEllipse;
 // DrawEllipse reduces it: for huge angles that is another angle than exact reduction gives.
 // DrawEllipse uses b only squared, so a negative b draws as -b.
 inline TrueEllipse DrawnCurve(double a, double b, double angle) {
-    return TrueEllipse(a, b, NormaliseAngle(angle));
+    return TrueEllipse(a, b, LongDoubleOf(NormaliseAngle(angle)));
 }
 
 // What one ellipse's drawings show. Distances are in pixels, from pixel centres.

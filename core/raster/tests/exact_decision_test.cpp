@@ -17,7 +17,7 @@
 
 namespace {
 
-using ld = long double;
+using ld = Extended;
 
 std::size_t FirstDifference(const std::vector<EllipsePoint>& a,
                             const std::vector<EllipsePoint>& b) {
@@ -41,28 +41,28 @@ std::vector<EllipsePoint> PlainTrace(const EllipseGeometry& g) {
         bool diagonalWhenInside;
         switch (k) {
         case 0:
-            p = xs + 1, m = ys - 0.5L;
+            p = xs + 1, m = ys - 0.5;
             U = (((A2 * p) + A) - B) + (B2 * ys);
             V = -(((p * B2) + B2) + ((ys - 1) * C2));
             sv = -B2, su = A2, dv = C2, du = -B2;
             dx = 1, dy = 0, ddx = 0, ddy = -1, diagonalWhenInside = false;
             break;
         case 1:
-            p = xs + 0.5L, m = ys - 1;
+            p = xs + 0.5, m = ys - 1;
             U = -((C2 * m) + ((B2 * p) - C));
             V = ((m * B2) - B2) + ((p * A2) + A);
             sv = -B2, su = C2, dv = A2, du = -B2;
             dx = 0, dy = -1, ddx = 1, ddy = 0, diagonalWhenInside = true;
             break;
         case 2:
-            p = xs - 0.5L, m = ys - 1;
+            p = xs - 0.5, m = ys - 1;
             U = -((C2 * m) + ((B2 * p) - C));
             V = -(((m * B2) - B2) + ((p * A2) - A));
             sv = B2, su = C2, dv = A2, du = B2;
             dx = 0, dy = -1, ddx = -1, ddy = 0, diagonalWhenInside = false;
             break;
         default:
-            p = xs - 1, m = ys - 0.5L;
+            p = xs - 1, m = ys - 0.5;
             U = -((B2 * m) + ((A2 * p) - A));
             V = -(((m * C2) - B2) + ((p * B2) - C));
             sv = B2, su = A2, dv = C2, du = B2;

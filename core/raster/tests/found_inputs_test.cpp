@@ -76,7 +76,7 @@ AsFuzzed DrawAsFuzzed(const FoundInput& in) {
         std::memset(bitmap.Rows()[y], in.background, static_cast<std::size_t>(bitmap.Width()));
     std::vector<std::int32_t> edges(2 * static_cast<std::size_t>(box.halfHeight) + 1, NoEdge);
     const std::int32_t cx = box.halfWidth + Margin, cy = box.halfHeight + Margin;
-    if (in.faultsPending) std::feraiseexcept(FpuFaultFlags);
+    if (in.faultsPending) RaiseFpuFaults(FpuFaultFlags);
     AsFuzzed out{};
     out.result =
         DrawEllipse(bitmap.Rows(), in.a, in.b, in.angle, cx, cy, in.colour, in.mode, edges.data());

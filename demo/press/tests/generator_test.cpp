@@ -68,8 +68,8 @@ TEST(Generator, AnglesRoundedFromExtendedPrecision) {
 TEST(Generator, EveryDemoAngleEqualsTheExtendedDivision) {
     int differFromDouble = 0;
     for (std::int32_t d = 0; d < 180; ++d) {
-        const long double p = static_cast<long double>(static_cast<double>(d)) *
-                              static_cast<long double>(std::numbers::pi);
+        const Extended p = static_cast<Extended>(static_cast<double>(d)) *
+                           static_cast<Extended>(std::numbers::pi);
         EXPECT_EQ(DegreesToAngle(d), static_cast<double>(p / 180)) << d;
         differFromDouble += DegreesToAngle(d) != PlainDoubleAngle(d);
     }

@@ -191,7 +191,7 @@ private slots:
         const QImage before = Window()->grab().toImage();
         const TNotifyEvent press = Form1->Button1->OnClick;
         Form1->Button1->OnClick = [](TObject*) {
-            std::feraiseexcept(FE_DIVBYZERO);
+            RaiseFpuFaults(FpuDivideByZero);
             RaiseFpuFault();
         };
         QTest::mouseClick(Button(), Qt::LeftButton);

@@ -1,9 +1,10 @@
 // Ovantra: exact rotated ellipses, outlined, XOR-ed or filled, on 8-bit images the caller owns.
 //
 // Every function draws the same pixels, bit for bit, on every machine and run: the midpoint
-// trace behind them is carried in x87 extended precision. Drawing is clipped to the image, so
-// an ellipse may lie partly or wholly outside it and its centre may be anywhere in the int32
-// range.
+// trace behind them is carried in extended precision (64-bit significand, round to nearest
+// even), by the x87 unit on x86-64 and by the same arithmetic in software elsewhere. Drawing is
+// clipped to the image, so an ellipse may lie partly or wholly outside it and its centre may be
+// anywhere in the int32 range.
 //
 // Arguments are checked before anything is written. A check that fails throws ovantra::Error,
 // whose message names the function and the field ("ovantra::Fill: ellipse.b is 0; ..."), and
@@ -12,7 +13,7 @@
 // from the heap only when that is more than 4 KB, and FillSpans returns a list of rows.
 //
 // Floating point: each call saves the caller's floating-point environment, draws in its own
-// (x87 extended precision, round to nearest, every exception masked) and restores the caller's
+// (extended precision, round to nearest, every exception masked) and restores the caller's
 // before it returns or throws. Rounding modes, precision, exception masks and pending flags are
 // never changed for the caller, and the pixels do not depend on them.
 //

@@ -42,7 +42,7 @@ public:
     void GoClick(TObject*) {
         ++clicks;
         if (failClick) {
-            std::feraiseexcept(FE_INVALID);
+            RaiseFpuFaults(FpuInvalid);
             throw EInvalidOp();
         }
     }
