@@ -137,8 +137,8 @@ TEST(ExactDecision, AReplayTakesTheStepOfARestartAsTheExtendedValuesDidBelowTheS
             st.exact.D = tiny;
             st.startD = 0; // the shadow of tiny
             st.steps = 1;
-            ellipse_trace::X87State expected = st.exact;
-            ellipse_trace::StepX87<K>(expected);
+            ellipse_trace::ExactState expected = st.exact;
+            ellipse_trace::StepExact<K>(expected);
             ellipse_trace::DecideExactly<K>(st);
             EXPECT_TRUE(st.exact.D == expected.D && st.exact.U == expected.U &&
                         st.exact.V == expected.V)
