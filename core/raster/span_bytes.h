@@ -1,5 +1,5 @@
-// Sets a run of bytes to one value: the fill's spans. Runs up to 64 bytes, most rows of a small
-// ellipse, are written inline by two or four overlapping stores; a call to memset costs more
+// Sets a run of bytes to one value: the fill's spans. Runs up to 128 bytes, most rows of a small
+// ellipse, are written inline by two to eight overlapping stores; a call to memset costs more
 // than they do, and its register saves weigh on the span walk around it. Longer runs go to
 // memset.
 #pragma once
@@ -26,11 +26,17 @@ inline void Store4(std::uint8_t* p, std::uint32_t v) {
 // Bytes p[0 ... n - 1] set to value, n >= 1.
 inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
     if (n >= 16) {
-        if (n > 64) {
+        if (n > 128) {
             std::memset(p, value, n);
             return;
         }
         const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        if (n > 64) {
+            Store16(p + 32, v);
+            Store16(p + 48, v);
+            Store16(p + n - 64, v);
+            Store16(p + n - 48, v);
+        }
         if (n > 32) {
             Store16(p + 16, v);
             Store16(p + n - 32, v);
