@@ -15,8 +15,8 @@
 
 namespace kept_trace {
 
-// Points kept: up to 2048 (16 KB on the stack), enough for ellipses with w + h up to 509.
-inline constexpr std::size_t Capacity = 2048;
+// Points kept: up to 4096 (32 KB on the stack), enough for ellipses with w + h up to 1021.
+inline constexpr std::size_t Capacity = 4096;
 
 // At most this many points are plotted: every arc walks its major coordinate one way through
 // the box, so it plots at most 2w + 1 (arcs 1 and 4) or 2h + 1 (arcs 2 and 3) positions, and

@@ -72,9 +72,14 @@ struct CentreFillOutline {
     std::uint8_t* centre;
     std::ptrdiff_t up;
     std::uint8_t fillColour, outlineColour;
+    bool streaming = false; // the spans by SetStreaming; the caller ends with EndStreaming
     void Span(std::int32_t y, std::int32_t left, std::int32_t right) const {
-        span_bytes::Set(centre + y * up + left, static_cast<std::size_t>(right - left) + 1,
-                        fillColour);
+        std::uint8_t* const start = centre + y * up + left;
+        const auto n = static_cast<std::size_t>(right - left) + 1;
+        if (streaming)
+            span_bytes::SetStreaming(start, n, fillColour);
+        else
+            span_bytes::Set(start, n, fillColour);
     }
     void Plot(std::int32_t x, std::int32_t y) const {
         const std::ptrdiff_t offset = y * up + x;

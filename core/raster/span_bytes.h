@@ -1,5 +1,5 @@
-// Sets a run of bytes to one value: the fill's spans. Runs up to 64 bytes, most rows of a small
-// ellipse, are written inline by two or four overlapping stores; a call to memset costs more
+// Sets a run of bytes to one value: the fill's spans. Runs up to 128 bytes, most rows of a small
+// ellipse, are written inline by two to eight overlapping stores; a call to memset costs more
 // than they do, and its register saves weigh on the span walk around it. Longer runs go to
 // memset.
 #pragma once
@@ -26,11 +26,17 @@ inline void Store4(std::uint8_t* p, std::uint32_t v) {
 // Bytes p[0 ... n - 1] set to value, n >= 1.
 inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
     if (n >= 16) {
-        if (n > 64) {
+        if (n > 128) {
             std::memset(p, value, n);
             return;
         }
         const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        if (n > 64) {
+            Store16(p + 32, v);
+            Store16(p + 48, v);
+            Store16(p + n - 64, v);
+            Store16(p + n - 48, v);
+        }
         if (n > 32) {
             Store16(p + 16, v);
             Store16(p + n - 32, v);
@@ -52,5 +58,31 @@ inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
         p[n - 1] = value;
     }
 }
+
+// As Set, with the stores of a long run going past the caches: for a fill far larger than they
+// are, whose lines would only be read in to be overwritten and pushed out again. A run of the
+// stores ends with EndStreaming, before the pixels are handed over.
+inline void SetStreaming(std::uint8_t* p, std::size_t n, std::uint8_t value) {
+    if (n < 256) {
+        Set(p, n, value);
+        return;
+    }
+    const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+    std::uint8_t* const end = p + n;
+    Store16(p, v);
+    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                              ~std::uintptr_t{15});
+    for (; q + 16 <= end; q += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(q), v);
+    Store16(end - 16, v);
+}
+
+// Orders the streaming stores before whatever follows, as other threads see it.
+inline void EndStreaming() {
+    _mm_sfence();
+}
+
+// A fill of more than this many pixels streams its long runs (SetStreaming): it outgrows the
+// caches, so that their lines would be read in only to be pushed out again.
+inline constexpr double StreamingPixels = 16.0 * 1024 * 1024;
 
 } // namespace span_bytes

@@ -37,6 +37,12 @@ void SetClippedSpan(const ImageRef& image, std::int64_t cx, std::int64_t cy, std
     span_bytes::Set(pixels + x0, static_cast<std::size_t>(x1 - x0) + 1, colour);
 }
 
+// Whether a fill wholly inside streams its spans past the caches (span_bytes.h): by its area,
+// pi a b.
+bool Streams(const Oriented& e) {
+    return 3.2 * e.a * e.b > span_bytes::StreamingPixels;
+}
+
 template <class Op>
 void DrawOutline(const ImageRef& image, const Oriented& e, const EllipseGeometry& g,
                  Placement placement, Op op) {
@@ -64,12 +70,12 @@ void DrawFill(const ImageRef& image, const Oriented& e, const EllipseGeometry& g
     RecordEdges(e.a, e.b, g, edges.Table());
     if (inside) {
         // Every row is addressed from the centre pixel without a test, as the raw routine does.
-        std::uint8_t* const centre = Centre(image, e);
-        const std::ptrdiff_t stride = image.stride;
-        edges.Table().ForEachSpan([=](std::int32_t y, std::int32_t left, std::int32_t right) {
-            span_bytes::Set(centre - static_cast<std::ptrdiff_t>(y) * stride + left,
-                            static_cast<std::size_t>(right - left) + 1, colour);
+        const CentreFillOutline rows{Centre(image, e), -image.stride, colour, colour,
+                                     Streams(e)};
+        edges.Table().ForEachSpan([rows](std::int32_t y, std::int32_t left, std::int32_t right) {
+            rows.Span(y, left, right);
         });
+        if (rows.streaming) span_bytes::EndStreaming();
     } else {
         edges.Table().ForEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
             SetClippedSpan(image, e.cx, e.cy, y, left, right, colour);
@@ -108,8 +114,9 @@ void DrawFillOutlined(const ImageRef& image, const Oriented& e, const EllipseGeo
     }
     detail::EdgeBuffer edges(-g.h, g.h);
     if (placement == Placement::Inside) {
-        FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
-                              CentreFillOutline{Centre(image, e), -image.stride, fill, outline});
+        const CentreFillOutline writer{Centre(image, e), -image.stride, fill, outline, Streams(e)};
+        FillAndOutlineEllipse(e.a, e.b, g, edges.Table(), writer);
+        if (writer.streaming) span_bytes::EndStreaming();
     } else {
         FillAndOutlineEllipse(e.a, e.b, g, edges.Table(),
                               ClippedFillOutline{image, e.cx, e.cy, fill, outline});
