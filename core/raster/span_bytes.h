@@ -4,7 +4,9 @@
 // memset.
 #pragma once
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +14,28 @@
 
 namespace span_bytes {
 
-// A value's byte repeated, stored unaligned.
-inline void Store16(std::uint8_t* p, __m128i v) {
+// A value's byte repeated, 16 of them, stored unaligned. Without SSE2 (ARM64) two 8-byte
+// stores, which compilers there merge into one vector store.
+#if defined(__SSE2__)
+using Bytes16 = __m128i;
+inline Bytes16 Repeat16(std::uint8_t value) {
+    return _mm_set1_epi8(static_cast<char>(value));
+}
+inline void Store16(std::uint8_t* p, Bytes16 v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
+#else
+struct Bytes16 {
+    std::uint64_t half;
+};
+inline Bytes16 Repeat16(std::uint8_t value) {
+    return {0x0101010101010101u * value};
+}
+inline void Store16(std::uint8_t* p, Bytes16 v) {
+    std::memcpy(p, &v.half, 8);
+    std::memcpy(p + 8, &v.half, 8);
+}
+#endif
 inline void Store8(std::uint8_t* p, std::uint64_t v) {
     std::memcpy(p, &v, sizeof v);
 }
@@ -30,7 +50,7 @@ inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
             std::memset(p, value, n);
             return;
         }
-        const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        const Bytes16 v = Repeat16(value);
         if (n > 64) {
             Store16(p + 32, v);
             Store16(p + 48, v);
@@ -63,6 +83,7 @@ inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
 // are, whose lines would only be read in to be overwritten and pushed out again. A run of the
 // stores ends with EndStreaming, before the pixels are handed over.
 inline void SetStreaming(std::uint8_t* p, std::size_t n, std::uint8_t value) {
+#if defined(__SSE2__)
     if (n < 256) {
         Set(p, n, value);
         return;
@@ -74,11 +95,16 @@ inline void SetStreaming(std::uint8_t* p, std::size_t n, std::uint8_t value) {
                                               ~std::uintptr_t{15});
     for (; q + 16 <= end; q += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(q), v);
     Store16(end - 16, v);
+#else
+    Set(p, n, value); // no streaming stores here: plain ones
+#endif
 }
 
 // Orders the streaming stores before whatever follows, as other threads see it.
 inline void EndStreaming() {
+#if defined(__SSE2__)
     _mm_sfence();
+#endif
 }
 
 // A fill of more than this many pixels streams its long runs (SetStreaming): it outgrows the
