@@ -129,7 +129,7 @@ TEST(ExactDecision, AReplayTakesTheStepOfARestartAsTheExtendedValuesDidBelowTheS
     const ellipse_trace::Box box = ellipse_trace::MakeBox(g);
     auto check = [&](auto k) {
         constexpr int K = decltype(k)::value;
-        for (const ld tiny : {-0x1p-200L, 0x1p-200L}) {
+        for (const ld tiny : {-0x1p-200, 0x1p-200}) {
             ellipse_trace::ArcState<K> st =
                 ellipse_trace::StartArcState<K>(g, box.shadow, g.p[K]);
             st.exact = ellipse_trace::StartArc<K>(g, g.p[K]);
