@@ -18,9 +18,11 @@ void DrawOutline(double a, double b, const EllipseGeometry& g, const PlotContext
     PlotEllipse(a, b, g, plot);
 }
 
-// The edges are recorded with NoRecord, which no edge reaches, and handed to the caller with
-// NoEdge, which an edge reaches beyond the half-width limit. There the caller's table cannot tell
-// such an edge from a missing one, and the fill takes it for missing, as the table shows it.
+// Below the half-width limit every edge lies above NoEdge, so the edges are recorded into the
+// caller's table as it shows them, with NoEdge for a row that no point reached. Beyond it they
+// are recorded with NoRecord, which no edge reaches, and handed to the caller with NoEdge, which
+// an edge may reach: there the caller's table cannot tell such an edge from a missing one, and
+// the fill takes it for missing, as the table shows it.
 bool EdgesMayReachNoEdge(const EllipseGeometry& g) {
     return g.w >= EdgeHalfWidthLimit;
 }
@@ -43,15 +45,16 @@ void HandOverEdges(std::int32_t* edges, const EllipseGeometry& g) {
 // emEdges, and emFill with fill set.
 void RecordAndFill(double a, double b, const EllipseGeometry& g, const PlotContext& c,
                    std::int32_t* edges, bool fill) {
-    EdgeTable table(edges, -g.h, g.h);
+    const bool wide = EdgesMayReachNoEdge(g);
+    EdgeTable table(edges, -g.h, g.h, wide ? NoRecord : NoEdge);
     RecordEdges<false>(a, b, g, table);
     if (fill) {
-        if (EdgesMayReachNoEdge(g)) ForgetEdgesAtNoEdge(edges, g);
+        if (wide) ForgetEdgesAtNoEdge(edges, g);
         table.ForEachSpan([&c](std::int32_t y, std::int32_t left, std::int32_t right) {
             SetRowSpan(c.rows, c.cx, c.cy, y, left, right, c.colour);
         });
     }
-    HandOverEdges(edges, g);
+    if (wide) HandOverEdges(edges, g);
 }
 
 void CheckCall(EllipseMode mode, const std::int32_t* edges) {
@@ -92,11 +95,10 @@ std::int32_t DrawFilledEllipse(RowTable rows, double a, double b, double angle, 
                                   {rows, cx, cy, static_cast<std::uint8_t>(outlineColour)});
         return EllipseDrawn;
     }
-    EdgeTable table(edges, -g.h, g.h);
+    EdgeTable table(edges, -g.h, g.h, NoEdge);
     RowTableFillOutline writer{rows, cx, cy, static_cast<std::uint8_t>(fillColour),
                                static_cast<std::uint8_t>(outlineColour)};
     FillAndOutlineEllipse(a, b, g, table, writer);
-    HandOverEdges(edges, g);
     return EllipseDrawn;
 }
 

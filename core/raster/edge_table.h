@@ -90,16 +90,20 @@ public:
     }
 
     // The table of window lo ... hi on entries, of which it uses EntryCount(lo, hi) and sets them
-    // all to NoRecord; fewer entries are written past their end.
-    EdgeTable(std::int32_t* entries, std::int32_t lo, std::int32_t hi)
+    // all to missing, the entry of a row that no point reached: NoRecord, or any value below
+    // every x that will be recorded (the raw routine's NoEdge, for an ellipse narrow enough).
+    // Fewer entries are written past their end.
+    EdgeTable(std::int32_t* entries, std::int32_t lo, std::int32_t hi,
+              std::int32_t missing = NoRecord)
         : entries_(entries), lo_(lo), hi_(hi), reach_(ReachOf(lo, hi)),
-          gap_(reach_.inner == 0 ? 0 : 2 * std::ptrdiff_t{reach_.inner} - 1) {
+          gap_(reach_.inner == 0 ? 0 : 2 * std::ptrdiff_t{reach_.inner} - 1), missing_(missing) {
         Reset();
     }
 
     // Forgets everything recorded.
     void Reset() {
-        ForEachEntry(entries_, EntryCount(lo_, hi_), [](std::int32_t& e) { e = NoRecord; });
+        const std::int32_t missing = missing_;
+        ForEachEntry(entries_, EntryCount(lo_, hi_), [missing](std::int32_t& e) { e = missing; });
     }
 
     // True when the table holds every row of an ellipse of half-height h: an unclipped recorder
@@ -115,7 +119,7 @@ public:
             return {{}, entries_, reach_.outer};
     }
 
-    // The right edge of row y, NoRecord when no point reached it. y must be a row the table holds,
+    // The right edge of row y, missing when no point reached it. y must be a row the table holds,
     // (inner <= |y| <= outer), else it reads another row's entry or outside the entries.
     std::int32_t Right(std::int32_t y) const { return entries_[Index(y)]; }
 
@@ -133,9 +137,9 @@ public:
         const std::ptrdiff_t mirror = reach_.outer - (lo_ > 0 ? gap_ : 0);
         for (std::int32_t y = hi_;; --y) {
             const std::int32_t mirrored = entries_[mirror + y];
-            if (mirrored != NoRecord) {
+            if (mirrored != missing_) {
                 const std::int32_t right = entries_[own - y];
-                if (right == NoRecord) return;
+                if (right == missing_) return;
                 const std::int32_t left = -mirrored;
                 span(y, left, std::max(left, right));
             }
@@ -161,4 +165,5 @@ private:
     std::int32_t lo_, hi_;
     Reach reach_;
     std::ptrdiff_t gap_; // the rows -inner + 1 ... inner - 1, which the table does not hold
+    std::int32_t missing_;
 };
