@@ -88,11 +88,6 @@ ArcValues<Real> StartArc(const EllipseGeometry& g, EllipsePoint s) {
     return st;
 }
 
-// The sign bit of D, which decides each step (+0, -0 and NaN included).
-inline bool SignBitSet(ld D) {
-    return SignBit(D);
-}
-
 // One step of the extended-precision recurrence, as the decision rule defines it.
 template <int K> void StepExact(ExactState& st, bool diagonal) {
     st.D += st.U;
@@ -108,7 +103,7 @@ template <int K> void StepExact(ExactState& st, bool diagonal) {
     }
 }
 template <int K> void StepExact(ExactState& st) {
-    StepExact<K>(st, SignBitSet(st.D) == Arcs[K].diagonalWhenInside);
+    StepExact<K>(st, SignBit(st.D) == Arcs[K].diagonalWhenInside);
 }
 
 // Decisions from integers, exactly as the extended-precision recurrence makes them.
@@ -248,7 +243,7 @@ template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
     std::int64_t D = st.startD, U = st.startU, V = st.startV;
     for (bool first = true; st.steps > 0; --st.steps, first = false) {
         const bool diagonal =
-            (first ? SignBitSet(st.exact.D) : D < 0) == Arcs[K].diagonalWhenInside;
+            (first ? SignBit(st.exact.D) : D < 0) == Arcs[K].diagonalWhenInside;
         const std::int64_t mask = -static_cast<std::int64_t>(diagonal);
         D += U + (V & mask);
         V += st.sv + (st.dv & mask);
@@ -260,7 +255,7 @@ template <int K> [[gnu::noinline]] bool DecideExactly(ArcState<K>& st) {
     st.U = RoundToInt64(st.exact.U * scale);
     st.V = RoundToInt64(st.exact.V * scale);
     st.startD = st.D, st.startU = st.U, st.startV = st.V;
-    return SignBitSet(st.exact.D);
+    return SignBit(st.exact.D);
 }
 
 // The traced positions stay inside the ellipse's box: |x| <= w, |y| <= h.
