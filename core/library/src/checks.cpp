@@ -41,8 +41,8 @@ std::uint64_t Magnitude(std::ptrdiff_t v) {
 bool PixelsApart(std::uint64_t width, std::uint64_t height, std::uint64_t stride,
                  std::uint64_t pixelStride, std::uint64_t reach) {
     const bool rows = pixelStride >= reach && stride >= (width - 1) * pixelStride + reach;
-    const bool columns = pixelStride > stride && stride >= reach &&
-                         pixelStride >= (height - 1) * stride + reach;
+    const bool columns =
+        pixelStride > stride && stride >= reach && pixelStride >= (height - 1) * stride + reach;
     return rows || columns;
 }
 
@@ -58,8 +58,8 @@ void CheckImage(const char* function, const ImageLayout& image) {
     if (image.height < 0)
         Fail(function, "image.height is " + std::to_string(image.height) + "; it must be >= 0");
     if (image.channels < 1 || image.channels > 4)
-        Fail(function, "image.channels is " + std::to_string(image.channels) +
-                           "; it must be 1, 2, 3 or 4");
+        Fail(function,
+             "image.channels is " + std::to_string(image.channels) + "; it must be 1, 2, 3 or 4");
     if (image.width == 0 || image.height == 0) return;
     if (image.pixels == nullptr) Fail(function, "image.pixels is null for a non-empty image");
     if (image.pixelStride == 0) Fail(function, "image.pixelStride is 0; it must not be");
@@ -96,10 +96,9 @@ void CheckImage(const char* function, const ImageLayout& image) {
 
     // Distinct pixels and channels in distinct elements: the rule of BasicImageRef.
     const std::uint64_t reach = (channels - 1) * channelStride + 1;
-    const bool apart =
-        PixelsApart(width, height, stride, pixelStride, reach) ||
-        (channels > 1 && PixelsApart(width, height, stride, pixelStride, 1) &&
-         channelStride >= (width - 1) * pixelStride + (height - 1) * stride + 1);
+    const bool apart = PixelsApart(width, height, stride, pixelStride, reach) ||
+                       (channels > 1 && PixelsApart(width, height, stride, pixelStride, 1) &&
+                        channelStride >= (width - 1) * pixelStride + (height - 1) * stride + 1);
     if (apart) return;
     if (image.channels == 1 && pixelStride == 1)
         Fail(function, "image.stride is " + Text(image.stride) +
@@ -120,8 +119,12 @@ void CheckImage(const char* function, const ImageLayout& image) {
 
 void FailChannels(const char* function, const char* field, std::int32_t colour,
                   std::int32_t image) {
-    Fail(function, std::string(field) + " has " + std::to_string(colour) +
-                       " channel values; image.channels is " + std::to_string(image));
+    std::string what = std::string(field) + " has " + std::to_string(colour);
+    what.append(colour == 1 ? " value" : " values")
+        .append("; image.channels is ")
+        .append(std::to_string(image))
+        .append(", and each channel takes one");
+    Fail(function, what);
 }
 
 void FailOp(const char* function, const char* field, Op op, const char* type) {

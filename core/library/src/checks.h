@@ -25,9 +25,9 @@ void CheckImage(const char* function, const ImageLayout& image);
 void CheckEllipse(const char* function, const Ellipse& e);
 
 template <class T> void CheckImage(const char* function, const BasicImageRef<T>& image) {
-    CheckImage(function, ImageLayout{image.pixels, image.width, image.height, image.stride,
-                                     image.pixelStride, image.channels, image.channelStride,
-                                     sizeof(T)});
+    CheckImage(function,
+               ImageLayout{image.pixels, image.width, image.height, image.stride, image.pixelStride,
+                           image.channels, image.channelStride, sizeof(T)});
 }
 
 // True for an image and ellipse that the checks above surely pass: a non-empty image of one
@@ -40,8 +40,7 @@ template <class T> inline bool SurelyValid(const BasicImageRef<T>& image, const 
     return image.width > 0 && image.height > 0 && image.pixels != nullptr &&
            image.pixelStride == 1 && image.channels == 1 && stride > -Wide && stride < Wide &&
            (stride < 0 ? -stride : stride) >= image.width && e.a >= MinSemiAxis &&
-           e.a <= MaxSemiAxis && e.b >= MinSemiAxis && e.b <= MaxSemiAxis &&
-           std::isfinite(e.angle);
+           e.a <= MaxSemiAxis && e.b >= MinSemiAxis && e.b <= MaxSemiAxis && std::isfinite(e.angle);
 }
 
 // Both checks, the surely valid calls passing at once.
@@ -67,7 +66,8 @@ inline void CheckColour(const char* function, const char* field, const BasicColo
 // Xor and Or need integer pixels. field names what asks for op.
 template <class T> inline void CheckOp(const char* function, const char* field, Op op) {
     if constexpr (!std::is_integral_v<T>)
-        if (op != Op::Set) FailOp(function, field, op, std::is_same_v<T, float> ? "float" : "double");
+        if (op != Op::Set)
+            FailOp(function, field, op, std::is_same_v<T, float> ? "float" : "double");
 }
 
 } // namespace ovantra::detail

@@ -120,7 +120,7 @@ bool Prepare(std::int32_t width, std::int32_t height, const Ellipse& ellipse, Pr
 
 template <class T>
 void CheckCall(const char* function, const BasicImageRef<T>& image, const Ellipse& e,
-                  const BasicColour<T>& colour, const char* opField, Op op) {
+               const BasicColour<T>& colour, const char* opField, Op op) {
     detail::Check(function, image, e);
     detail::CheckColour(function, "colour", colour, image);
     detail::CheckOp<T>(function, opField, op);
@@ -198,7 +198,7 @@ void FillOutlined(BasicImageRef<T> image, const Ellipse& e, detail::ColourOf<T> 
     template void Fill<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>, Op);                   \
     template void Outline<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>, Op);                \
     template void OutlineXor<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>);                 \
-    template void FillOutlined<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>,               \
+    template void FillOutlined<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>,                \
                                   BasicColour<T>, Op);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE

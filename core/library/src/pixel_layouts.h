@@ -20,12 +20,8 @@ namespace ovantra::detail {
 // The type an image of T is drawn as. Integers go as the unsigned type of their size: Set, Xor
 // and Or write the same bits whatever the sign, the two types may alias each other, and one
 // instantiation of the trace serves both. float and double take Set alone and stay themselves.
-template <class T, bool Integer = std::is_integral_v<T>> struct ElementOf {
-    using Type = T;
-};
-template <class T> struct ElementOf<T, true> {
-    using Type = std::make_unsigned_t<T>;
-};
+template <class T, bool Integer = std::is_integral_v<T>> struct ElementOf { using Type = T; };
+template <class T> struct ElementOf<T, true> { using Type = std::make_unsigned_t<T>; };
 template <class T> using Element = typename ElementOf<T>::Type;
 
 template <Op O, class E> inline void Apply(E& element, E value) {
@@ -93,8 +89,13 @@ template <class E, Op O> struct Strided {
 
 // The image as its element type.
 template <class T> BasicImageRef<Element<T>> AsElements(const BasicImageRef<T>& image) {
-    return {reinterpret_cast<Element<T>*>(image.pixels), image.width, image.height,
-            image.stride, image.pixelStride, image.channels, image.channelStride};
+    return {reinterpret_cast<Element<T>*>(image.pixels),
+            image.width,
+            image.height,
+            image.stride,
+            image.pixelStride,
+            image.channels,
+            image.channelStride};
 }
 
 template <class T> BasicColour<Element<T>> AsElements(const BasicColour<T>& c) {

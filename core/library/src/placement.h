@@ -18,8 +18,9 @@ struct Oriented {
 // b > a is the same ellipse turned by a quarter turn with its axes swapped.
 Oriented Orient(const Ellipse& e);
 
-// True when no pixel of the ellipse can fall inside an image of width x height pixels, judged from a alone, before any
-// set-up: the box that the trace keeps to is never wider than a rounded, on either axis.
+// True when no pixel of the ellipse can fall inside an image of width x height pixels, judged from
+// a alone, before any set-up: the box that the trace keeps to is never wider than a rounded, on
+// either axis.
 bool SurelyOutside(std::int32_t width, std::int32_t height, const Oriented& e);
 
 enum class Placement { Outside, Inside, Partly };

@@ -49,9 +49,7 @@ inline constexpr bool IsPixelType =
 // T where template argument deduction does not look: a call's colour takes its type from the
 // image, so that a plain value converts (Fill(image16, e, 5)). Not std::type_identity, which
 // C++17 lacks.
-template <class T> struct NonDeduced {
-    using Type = T;
-};
+template <class T> struct NonDeduced { using Type = T; };
 
 } // namespace detail
 
@@ -111,8 +109,7 @@ template <class T> struct BasicColour {
     constexpr BasicColour(T value) noexcept : values{value, T(), T(), T()}, channels(1) {}
     constexpr BasicColour(T c0, T c1) noexcept : values{c0, c1, T(), T()}, channels(2) {}
     constexpr BasicColour(T c0, T c1, T c2) noexcept : values{c0, c1, c2, T()}, channels(3) {}
-    constexpr BasicColour(T c0, T c1, T c2, T c3) noexcept
-        : values{c0, c1, c2, c3}, channels(4) {}
+    constexpr BasicColour(T c0, T c1, T c2, T c3) noexcept : values{c0, c1, c2, c3}, channels(4) {}
 };
 
 using Colour = BasicColour<std::uint8_t>;
