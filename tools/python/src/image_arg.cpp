@@ -100,7 +100,7 @@ ImageArg ImageFromArray(const py::handle& image, const std::string& function) {
         }
         strides[axis] = array.strides(axis) / item;
         // Two pixels or channels at one address would each be drawn over the other.
-        if (strides[axis] == 0 && array.shape(axis) > 1) {
+        if (strides[axis] == 0 && array.shape(axis) > 1 && array.size() != 0) {
             throw py::value_error(prefix + "its pixels share memory (a stride of 0)");
         }
     }

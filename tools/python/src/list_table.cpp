@@ -142,11 +142,6 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
         else if (column.name == "or") orFill.emplace(column, image, rows);
         else throw ovantra::Error("table: unknown column '" + column.name + "'");
     }
-    if ((xorOutline || orFill) && IsFloat(image.type)) {
-        throw ovantra::Error(std::string("table: column '") + (orFill ? "or" : "xor") +
-                             "' works on the bits of integer and bool images, not on " +
-                             TypeName(image.type));
-    }
 
     std::vector<Row<T>> kept;
     for (std::size_t i = 0; i < rows; ++i) {
@@ -166,6 +161,13 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
             const ovantra::BasicPaint<T>& p = checked.paint;
             if (!p.fill && !p.outline && !p.xorOutline && !p.orFill) {
                 throw ovantra::Error("draws nothing: no fill, outline, xor or or colour");
+            }
+            // A float image has no bits: only rows that would flip or set some are refused, so
+            // one table with unused xor or or columns serves every dtype.
+            if ((p.xorOutline || p.orFill) && IsFloat(image.type)) {
+                throw ovantra::Error(std::string("column '") + (p.orFill ? "or" : "xor") +
+                                     "' works on the bits of integer and bool images, not on " +
+                                     TypeName(image.type));
             }
             return checked;
         });

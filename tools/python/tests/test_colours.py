@@ -144,7 +144,7 @@ def test_messages_name_the_python_function_and_argument() -> None:
     with pytest.raises(ovantra.Error, match=r"^bounds: cx is 3e\+10, beyond the int32 range$"):
         ovantra.bounds(3e10, 15, 8, 5, 0)
     with pytest.raises(TypeError, match="^draw_list: image: expected a numpy.ndarray, got list$"):
-        ovantra.draw_list([[0]], {})
+        ovantra.draw_list([[0]], {"cx": [1], "cy": [1], "a": [1], "b": [1], "angle": [0], "fill": [1]})
     with pytest.raises(ovantra.Error) as raised:
         ovantra.fill(image, 20, 15, 8, 5, float("nan"), 1)
     assert "ovantra::" not in str(raised.value) and "ellipse." not in str(raised.value)

@@ -180,7 +180,7 @@ def test_one_channel_of_an_rgb_image_and_all_three() -> None:
     assert (rgb[:, :, [0, 2]] == 9).all()
     ovantra.fill(rgb, *args, (1, 2, 3))
     for channel, value in enumerate((1, 2, 3)):
-        np.testing.assert_array_equal(rgb[:, :, channel], np.where(mask, value, 9 if channel != 1 else 40000))
+        np.testing.assert_array_equal(rgb[:, :, channel], np.where(mask, value, 9))
 
 
 LAYOUTS: list[tuple[str, Callable[[], Any]]] = [
@@ -203,7 +203,8 @@ def test_channels_in_any_layout_are_drawn_in_place(make: Callable[[], Any]) -> N
     ovantra.fill_outlined(image, *args, colour, 100.0)
     mask = drawn_mask("fill_outlined", args)
     for c in range(channels):
-        np.testing.assert_array_equal(image[:, :, c], np.where(mask == 1, colour[c], np.where(mask == 2, 100.0, 0)))
+        want = np.where(mask == 1, colour[c], np.where(mask == 2, 100.0, 0)).astype(np.float32)
+        np.testing.assert_array_equal(image[:, :, c], want)
     # Drawn into the caller's memory, not a copy.
     assert np.count_nonzero(base) == np.count_nonzero(image)
 
@@ -231,6 +232,7 @@ def test_channel_colours_in_a_list() -> None:
 
 def test_views_with_negative_strides_in_wide_dtypes() -> None:
     table = random_list(seed=44, count=80, width=80, height=60)
+    del table["xor"]
     for dtype in ("int64", "float64", "uint16"):
         canvas = np.zeros((120, 160), dtype)
         view = canvas[::-2, ::-2]

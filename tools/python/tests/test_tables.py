@@ -70,11 +70,12 @@ def test_dataframe_with_nullable_columns_and_tuples() -> None:
     ovantra.fill(expected, 70, 50, 8, 4, 2, 7)
     np.testing.assert_array_equal(image, expected)
     # A column of tuples gives one value per channel.
-    rgb = frame.drop(columns=["outline"]).assign(fill=[(1, 2, 3), (4, 5, 6), None])
+    rgb = frame.assign(fill=[(1, 2, 3), None, (7, 8, 9)], outline=[-1, 5, -1])
     image3 = drawn(rgb, np.uint8, SHAPE + (3,))
     expected3 = np.zeros(SHAPE + (3,), np.uint8)
     ovantra.fill(expected3, 20, 20, 10, 5, 0, (1, 2, 3))
-    ovantra.fill(expected3, 50, 30, 12, 6, 1, (4, 5, 6))
+    ovantra.outline(expected3, 50, 30, 12, 6, 1, 5)
+    ovantra.fill(expected3, 70, 50, 8, 4, 2, (7, 8, 9))
     np.testing.assert_array_equal(image3, expected3)
 
 
@@ -145,7 +146,7 @@ def test_or_column_ors_into_the_filled_ellipse_after_fill_and_outline() -> None:
         (np.uint16, "fill", 70000, ovantra.Error, "row 1: column 'fill': 70000 is not a uint16 value"),
         (np.uint16, "fill", 2.5, ovantra.Error, "row 1: column 'fill': 2.5 is not a uint16 value"),
         (np.int8, "outline", -129, ovantra.Error, "row 1: column 'outline': -129 is not a int8 value"),
-        (np.uint64, "fill", 2.0**64, ovantra.Error, "row 1: column 'fill': 1.8446744073709552e\\+19 is not"),
+        (np.uint64, "fill", 2.0**64, ovantra.Error, "row 1: column 'fill': 18446744073709551616 is not a uint64"),
         (np.bool_, "fill", 2, ovantra.Error, "row 1: column 'fill': 2 is not a bool value"),
         (np.float32, "or", 1, ovantra.Error, "column 'or' works on the bits of integer and bool images"),
         (np.float64, "xor", 1, ovantra.Error, "column 'xor' works on the bits"),
