@@ -2,14 +2,16 @@
 ``help()`` and ``inspect.signature`` show ``image: numpy.ndarray`` rather than a string."""
 
 from collections.abc import Sequence
-from typing import Literal, Union
+from typing import Any, Literal, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _ovantra
 
-Number = Union[int, float, np.integer, np.floating, np.bool_]
+# What numpy scalars mypy should take where Python's numbers go.
+Real = Union[float, np.integer[Any], np.floating[Any]]
+Number = Union[Real, np.bool_]
 # One number for every channel, or one per channel of an H x W x C image.
 Colour = Union[Number, Sequence[Number], npt.NDArray[np.generic]]
 Op = Literal["set", "or", "xor"]
@@ -43,11 +45,11 @@ def _doc(head: str, colours: str, op: bool = True) -> str:
 
 def fill(
     image: np.ndarray,  # type: ignore[type-arg]
-    cx: float,
-    cy: float,
-    a: float,
-    b: float,
-    angle: float,
+    cx: Real,
+    cy: Real,
+    a: Real,
+    b: Real,
+    angle: Real,
     colour: Colour,
     *,
     op: Op = "set",
@@ -57,11 +59,11 @@ def fill(
 
 def outline(
     image: np.ndarray,  # type: ignore[type-arg]
-    cx: float,
-    cy: float,
-    a: float,
-    b: float,
-    angle: float,
+    cx: Real,
+    cy: Real,
+    a: Real,
+    b: Real,
+    angle: Real,
     colour: Colour,
     *,
     op: Op = "set",
@@ -71,11 +73,11 @@ def outline(
 
 def outline_xor(
     image: np.ndarray,  # type: ignore[type-arg]
-    cx: float,
-    cy: float,
-    a: float,
-    b: float,
-    angle: float,
+    cx: Real,
+    cy: Real,
+    a: Real,
+    b: Real,
+    angle: Real,
     colour: Colour,
 ) -> None:
     _ovantra._outline_xor(image, cx, cy, a, b, angle, colour, None, "xor")
@@ -83,11 +85,11 @@ def outline_xor(
 
 def fill_outlined(
     image: np.ndarray,  # type: ignore[type-arg]
-    cx: float,
-    cy: float,
-    a: float,
-    b: float,
-    angle: float,
+    cx: Real,
+    cy: Real,
+    a: Real,
+    b: Real,
+    angle: Real,
     fill: Colour,
     outline: Colour,
     *,
@@ -96,11 +98,11 @@ def fill_outlined(
     _ovantra._fill_outlined(image, cx, cy, a, b, angle, fill, outline, op)
 
 
-def fill_spans(cx: float, cy: float, a: float, b: float, angle: float) -> npt.NDArray[np.int32]:
+def fill_spans(cx: Real, cy: Real, a: Real, b: Real, angle: Real) -> npt.NDArray[np.int32]:
     return _ovantra._fill_spans(cx, cy, a, b, angle)
 
 
-def bounds(cx: float, cy: float, a: float, b: float, angle: float) -> tuple[int, int, int, int]:
+def bounds(cx: Real, cy: Real, a: Real, b: Real, angle: Real) -> tuple[int, int, int, int]:
     return _ovantra._bounds(cx, cy, a, b, angle)
 
 

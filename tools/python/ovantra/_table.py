@@ -59,8 +59,8 @@ def _values_and_missing(name: str, values: Any) -> tuple[npt.NDArray[Any], npt.N
     mask: npt.NDArray[np.bool_] | None = None
     dtype = getattr(values, "dtype", None)
     if isinstance(values, np.ma.MaskedArray):
-        mask = np.ma.getmaskarray(values)
-        data = np.ma.getdata(values)
+        mask = np.ma.getmaskarray(values)  # type: ignore[no-untyped-call]
+        data = np.ma.getdata(values)  # type: ignore[no-untyped-call]
     elif dtype is not None and not isinstance(dtype, np.dtype) and hasattr(values, "isna"):
         # A pandas column of a nullable type (Int64, UInt32, Float64, boolean): its own values,
         # exact, where it has them.

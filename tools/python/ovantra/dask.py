@@ -34,7 +34,8 @@ def _draw_tile(
 ) -> Any:
     tile = np.full(shape, background, dtype=dtype)
     if rows.shape[1]:
-        _draw_columns(tile, *rows, {name: tuple(pair) for name, pair in colours.items()})
+        cx, cy, a, b, angle = rows
+        _draw_columns(tile, cx, cy, a, b, angle, {name: (pair[0], pair[1]) for name, pair in colours.items()})
     return tile
 
 

@@ -4,7 +4,7 @@ arguments are Python's: keyword names, signatures, numbers only."""
 from __future__ import annotations
 
 import inspect
-from typing import Any
+from typing import Any, Callable
 
 import numpy as np
 import pytest
@@ -110,7 +110,9 @@ def test_ops_that_do_not_suit(dtype: str, draw: str, op: str | None, message: st
 )
 def test_images_that_cannot_be_drawn(image: Any, error: type[Exception], message: str) -> None:
     table = {"cx": [20.0], "cy": [15.0], "a": [8.0], "b": [5.0], "angle": [0.3], "fill": [1]}
-    for draw in (lambda: ovantra.fill(image, *ARGS, 1), lambda: ovantra.draw_list(image, table)):
+    draws: list[Callable[[], None]] = [lambda: ovantra.fill(image, *ARGS, 1),
+                                       lambda: ovantra.draw_list(image, table)]
+    for draw in draws:
         with pytest.raises(error, match=message):
             draw()
     assert not image.any()
@@ -144,7 +146,7 @@ def test_messages_name_the_python_function_and_argument() -> None:
     with pytest.raises(ovantra.Error, match=r"^bounds: cx is 3e\+10, beyond the int32 range$"):
         ovantra.bounds(3e10, 15, 8, 5, 0)
     with pytest.raises(TypeError, match="^draw_list: image: expected a numpy.ndarray, got list$"):
-        ovantra.draw_list([[0]], {"cx": [1], "cy": [1], "a": [1], "b": [1], "angle": [0], "fill": [1]})
+        ovantra.draw_list([[0]], {"cx": [1], "cy": [1], "a": [1], "b": [1], "angle": [0], "fill": [1]})  # type: ignore[arg-type]
     with pytest.raises(ovantra.Error) as raised:
         ovantra.fill(image, 20, 15, 8, 5, float("nan"), 1)
     assert "ovantra::" not in str(raised.value) and "ellipse." not in str(raised.value)

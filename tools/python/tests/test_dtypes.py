@@ -124,13 +124,20 @@ def test_a_list_draws_the_uint8_pixels_in_every_dtype(dtype: str) -> None:
     np.testing.assert_array_equal(image, in_dtype(reference.astype(np.int64), dtype).astype(dtype))
 
 
+def random_image(rng: np.random.Generator, dtype: str) -> Any:
+    """Every bit pattern of the dtype alike (0 and 1 for bool)."""
+    if dtype == "bool":
+        return rng.integers(0, 2, SHAPE).astype(bool)
+    size = np.dtype(dtype).itemsize
+    return rng.integers(0, 256, SHAPE + (size,), dtype=np.uint8).view(dtype).reshape(SHAPE)
+
+
 @pytest.mark.parametrize("dtype", ["uint8", "uint16", "uint32", "uint64", "int32", "int64", "bool"])
 @pytest.mark.parametrize("draw", ["fill", "outline", "fill_outlined"])
 def test_or_sets_exactly_the_bit(dtype: str, draw: str) -> None:
     rng = np.random.default_rng(5)
     info = np.iinfo(dtype) if dtype != "bool" else None
-    base = rng.integers(0, 2, SHAPE).astype(dtype) if info is None else (
-        rng.integers(info.min, info.max, SHAPE, dtype=dtype, endpoint=True))
+    base = random_image(rng, dtype)
     bit = True if info is None else np.array(1, dtype) << np.array(info.bits - 1 if dtype == "uint32" else 3, dtype)
     args = PLACEMENTS["across the bottom right corner"]
     image = base.copy()
@@ -143,11 +150,7 @@ def test_or_sets_exactly_the_bit(dtype: str, draw: str) -> None:
 @pytest.mark.parametrize("dtype", INTEGER_DTYPES)
 def test_xor_twice_restores_every_integer_dtype(dtype: str) -> None:
     rng = np.random.default_rng(6)
-    if dtype == "bool":
-        base = rng.integers(0, 2, SHAPE).astype(bool)
-    else:
-        info = np.iinfo(dtype)
-        base = rng.integers(info.min, info.max, SHAPE, dtype=dtype, endpoint=True)
+    base = random_image(rng, dtype)
     for args in PLACEMENTS.values():
         image = base.copy()
         ovantra.outline_xor(image, *args, COLOURS[dtype])

@@ -105,7 +105,7 @@ def test_what_is_not_drawn(dtype: Any, marker: Any, drawn_as: Any) -> None:
 
 
 def test_masked_entries_are_not_drawn() -> None:
-    fill = np.ma.masked_array([5, -7, 9], mask=[False, True, False], dtype=np.int64)
+    fill: Any = np.ma.masked_array([5, -7, 9], mask=[False, True, False], dtype=np.int64)  # type: ignore[no-untyped-call]
     table = {"cx": [10.0, 40.0, 70.0], "cy": [30.0] * 3, "a": [8.0] * 3, "b": [4.0] * 3,
              "angle": [0.0] * 3, "fill": fill, "outline": [-1, 3, -1]}
     image = drawn(table, np.int8)
@@ -127,7 +127,8 @@ def test_or_column_ors_into_the_filled_ellipse_after_fill_and_outline() -> None:
     image = drawn(table, np.uint32)
     expected = np.zeros(SHAPE, np.uint32)
     for i in range(80):
-        args = tuple(float(table[k][i]) for k in GEOMETRY)
+        cx, cy, a, b, angle = (float(table[k][i]) for k in GEOMETRY)
+        args = (cx, cy, a, b, angle)
         fill, outline, xor, flags = (int(table[k][i]) for k in ("fill", "outline", "xor", "or"))
         if fill >= 0:
             ovantra.fill(expected, *args, fill)
@@ -171,7 +172,7 @@ def test_a_channel_column_must_match_the_channels() -> None:
     table = {k: np.array([20.0]) for k in GEOMETRY} | {"fill": np.array([[1, 2]])}
     with pytest.raises(ovantra.Error, match="one value per row, or one per channel of the image \\(3\\)"):
         ovantra.draw_list(np.zeros(SHAPE + (3,), np.uint8), table)
-    table["fill"] = np.ma.masked_array([[1, 2, 3]], mask=[[False, True, False]])
+    table["fill"] = np.ma.masked_array([[1, 2, 3]], mask=[[False, True, False]])  # type: ignore[no-untyped-call]
     with pytest.raises(ovantra.Error, match="row 0: column 'fill': some channels have a value, others none"):
         ovantra.draw_list(np.zeros(SHAPE + (3,), np.uint8), table)
 
@@ -179,7 +180,7 @@ def test_a_channel_column_must_match_the_channels() -> None:
 def test_rows_outside_the_image_are_culled_but_checked() -> None:
     # Far outside, and huge ellipses whose centre is far but whose curve crosses the image: only
     # the first are left out.
-    far = {"cx": [-5000.0, 30 - 2.0**20, 2.0**31 - 1, 40.0], "cy": [20.0, 25.0, 20.0, 30.0],
+    far: dict[str, list[float]] = {"cx": [-5000.0, 30 - 2.0**20, 2.0**31 - 1, 40.0], "cy": [20.0, 25.0, 20.0, 30.0],
            "a": [100.0, 2.0**20, 2.0**20, 10.0], "b": [50.0, 2.0**20, 2.0**20, 5.0],
            "angle": [0.3, 0.0, 0.0, 0.5], "outline": [9, 9, 9, 9]}
     image = drawn(far)
