@@ -2,18 +2,17 @@
 ``help()`` and ``inspect.signature`` show ``image: numpy.ndarray`` rather than a string."""
 
 from collections.abc import Sequence
-from typing import Any, Literal, Union
+from typing import Literal, SupportsFloat, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _ovantra
 
-# What numpy scalars mypy should take where Python's numbers go.
-Real = Union[float, np.integer[Any], np.floating[Any]]
-Number = Union[Real, np.bool_]
+# Python's numbers and numpy's scalars alike (the module refuses arrays, which also convert).
+Real = SupportsFloat
 # One number for every channel, or one per channel of an H x W x C image.
-Colour = Union[Number, Sequence[Number], npt.NDArray[np.generic]]
+Colour = Union[SupportsFloat, Sequence[SupportsFloat]]
 Op = Literal["set", "or", "xor"]
 
 _ELLIPSE = """cx, cy: centre pixel (column, row); floats are rounded to nearest, ties to even.

@@ -2,6 +2,8 @@
 
 #include <ovantra/ovantra.h>
 
+#include <pybind11/numpy.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -178,6 +180,10 @@ Colour<T> ColourFromObject(const py::handle& colour, const ImageArg& image,
     if (ParseNumber<T>(colour, number, image.type, where)) {
         out.values.fill(ColourFromNumber<T>(number, colour, image.type, where));
         return out;
+    }
+    // A 0-d array is one number, as numpy's reductions return them.
+    if (py::isinstance<py::array>(colour) && py::reinterpret_borrow<py::array>(colour).ndim() == 0) {
+        return ColourFromObject<T>(colour.attr("item")(), image, where);
     }
     const bool text = PyUnicode_Check(colour.ptr()) || PyBytes_Check(colour.ptr());
     if (!text && PySequence_Check(colour.ptr())) {

@@ -36,6 +36,7 @@ ARGS = (20.0, 15.0, 8.0, 5.0, 0.3)
         ("uint8", None, TypeError, "expected a number, got NoneType"),
         ("uint8", (1, 2), ovantra.Error, "2 values for an image of 1 channel"),
         ("uint8", 1 + 2j, TypeError, "expected a number"),
+        ("uint8", np.array(2.0), TypeError, "2.0 is a float"),
     ],
 )
 def test_colour_out_of_range_or_of_the_wrong_type(dtype: str, colour: Any, error: type[Exception],
@@ -50,7 +51,8 @@ def test_colour_out_of_range_or_of_the_wrong_type(dtype: str, colour: Any, error
     "dtype, colour",
     [("uint16", 65535), ("uint64", 2**64 - 1), ("int64", -(2**63)), ("int8", np.int8(-128)),
      ("bool", True), ("bool", np.bool_(True)), ("bool", 1), ("float32", -(2**70)),
-     ("float64", 3), ("float32", float("inf")), ("uint32", np.uint64(2**32 - 1)), ("int16", False)],
+     ("float64", 3), ("float32", float("inf")), ("uint32", np.uint64(2**32 - 1)), ("int16", False),
+     ("uint16", np.array(65535, np.int64))],
 )
 def test_colours_at_the_limits_are_drawn_as_given(dtype: str, colour: Any) -> None:
     image = np.zeros((30, 40), dtype)
