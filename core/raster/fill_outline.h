@@ -9,8 +9,11 @@
 //   w.Span(y, left, right)  sets row y from column left to column right inclusive to the fill
 //                           colour; the core passes left <= right;
 //   w.Plot(x, y)            sets (x, y) and then its mirror (-x, -y) to the outline colour;
+//   w.Single(x, y)          optional: sets (x, y) alone; where the rows draw the outline
+//                           (thin_ellipse.h) a writer without it gets the pair from Plot, which
+//                           sets the same pixels but writes some twice, wrong for XOR;
 //
-// both const, all arguments std::int32_t, results ignored. The core works with copies of the
+// all const, all arguments std::int32_t, results ignored. The core works with copies of the
 // writer, so that its fields stay in registers between pixels: a writer is a small value, and
 // whatever it must leave behind it reaches through a pointer. The core calls Span once for every
 // filled row, top row first, and then Plot for every traced point, in trace order: exactly the

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace thin_ellipse {
 
@@ -142,11 +143,18 @@ template <class Plot> void DrawThinEllipse(const EllipseGeometry& g, Plot& plot)
     }
 }
 
+// Whether a writer of fill_outline.h draws a point without its mirror, as Single(x, y).
+template <class W, class = void> struct WritesSingle : std::false_type {};
+template <class W>
+struct WritesSingle<W, std::void_t<decltype(std::declval<const W&>().Single(0, 0))>>
+    : std::true_type {};
+
 // The fill and then the outline by rows through a writer of fill_outline.h: the pixels of
 // DrawEllipse in emFill and then in emSet for this path, and the same edges, recorded into edges
-// (which must hold every row of the ellipse and have recorded nothing). A writer only sets
-// pixels, so the few pixels that Single plots alone go out as pairs: their mirrors are on the
-// outline as well, and are set again to the same colour.
+// (which must hold every row of the ellipse and have recorded nothing). The few pixels that
+// Single plots alone go to the writer's Single where it has one, so that a writer that XORs
+// writes each outline pixel as often as DrawEllipse does; to a writer that only sets pixels they
+// go as pairs: their mirrors are on the outline as well, and are set again to the same colour.
 template <class Writer>
 void FillAndOutlineByRows(const EllipseGeometry& g, EdgeTable& edges, const Writer& writer) {
     auto record = edges.Record<false>();
@@ -157,7 +165,12 @@ void FillAndOutlineByRows(const EllipseGeometry& g, EdgeTable& edges, const Writ
     struct WriterPlot {
         const Writer& w;
         void operator()(std::int32_t x, std::int32_t y) const { w.Plot(x, y); }
-        void Single(std::int32_t x, std::int32_t y) const { w.Plot(x, y); }
+        void Single(std::int32_t x, std::int32_t y) const {
+            if constexpr (WritesSingle<Writer>::value)
+                w.Single(x, y);
+            else
+                w.Plot(x, y);
+        }
     } plot{writer};
     DrawThinEllipse(g, plot);
 }

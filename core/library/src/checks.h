@@ -6,30 +6,68 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 namespace ovantra::detail {
 
-void CheckImage(const char* function, const ImageRef& image);
+// An image of any pixel type, as far as the checks need it.
+struct ImageLayout {
+    const void* pixels;
+    std::int32_t width, height;
+    std::ptrdiff_t stride, pixelStride;
+    std::int32_t channels;
+    std::ptrdiff_t channelStride;
+    std::size_t elementSize;
+};
+
+void CheckImage(const char* function, const ImageLayout& image);
 void CheckEllipse(const char* function, const Ellipse& e);
 
-// True for an image and ellipse that the checks above surely pass: a non-empty image whose
-// stride is at least its width and below 2^32 in magnitude (so that no offset can overflow), and
-// semi-axes and angle in range. A handful of compares, where the checks above are calls and a
-// division; anything else goes to them.
-inline bool SurelyValid(const ImageRef& image, const Ellipse& e) {
-    constexpr std::ptrdiff_t Wide = std::ptrdiff_t{1} << 32;
+template <class T> void CheckImage(const char* function, const BasicImageRef<T>& image) {
+    CheckImage(function,
+               ImageLayout{image.pixels, image.width, image.height, image.stride, image.pixelStride,
+                           image.channels, image.channelStride, sizeof(T)});
+}
+
+// True for an image and ellipse that the checks above surely pass: a non-empty image of one
+// channel with adjacent pixels, whose stride is at least its width and small enough that no
+// byte offset can overflow (below 2^32 bytes), and semi-axes and angle in range. A handful of
+// compares, where the checks above are calls and divisions; anything else goes to them.
+template <class T> inline bool SurelyValid(const BasicImageRef<T>& image, const Ellipse& e) {
+    constexpr std::ptrdiff_t Wide = (std::ptrdiff_t{1} << 32) / std::ptrdiff_t{sizeof(T)};
     const std::ptrdiff_t stride = image.stride;
-    return image.width > 0 && image.height > 0 && image.pixels != nullptr && stride > -Wide &&
-           stride < Wide && (stride < 0 ? -stride : stride) >= image.width &&
-           e.a >= MinSemiAxis && e.a <= MaxSemiAxis && e.b >= MinSemiAxis &&
-           e.b <= MaxSemiAxis && std::isfinite(e.angle);
+    return image.width > 0 && image.height > 0 && image.pixels != nullptr &&
+           image.pixelStride == 1 && image.channels == 1 && stride > -Wide && stride < Wide &&
+           (stride < 0 ? -stride : stride) >= image.width && e.a >= MinSemiAxis &&
+           e.a <= MaxSemiAxis && e.b >= MinSemiAxis && e.b <= MaxSemiAxis && std::isfinite(e.angle);
 }
 
 // Both checks, the surely valid calls passing at once.
-inline void Check(const char* function, const ImageRef& image, const Ellipse& e) {
+template <class T>
+inline void Check(const char* function, const BasicImageRef<T>& image, const Ellipse& e) {
     if (SurelyValid(image, e)) return;
     CheckImage(function, image);
     CheckEllipse(function, e);
+}
+
+[[noreturn]] void FailChannels(const char* function, const char* field, std::int32_t colour,
+                               std::int32_t image);
+[[noreturn]] void FailOp(const char* function, const char* field, Op op, const char* type);
+
+// The colour named field has as many values as the image has channels.
+template <class T>
+inline void CheckColour(const char* function, const char* field, const BasicColour<T>& colour,
+                        const BasicImageRef<T>& image) {
+    if (colour.channels != image.channels)
+        FailChannels(function, field, colour.channels, image.channels);
+}
+
+// Xor and Or need integer pixels. field names what asks for op.
+template <class T> inline void CheckOp(const char* function, const char* field, Op op) {
+    if constexpr (!std::is_integral_v<T>)
+        if (op != Op::Set)
+            FailOp(function, field, op, std::is_same_v<T, float> ? "float" : "double");
 }
 
 } // namespace ovantra::detail

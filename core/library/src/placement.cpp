@@ -16,21 +16,23 @@ Oriented Orient(const Ellipse& e) {
 namespace {
 
 // Box [cx - w, cx + w] x [cy - h, cy + h] in image pixels against [0, width) x [0, height).
-bool Misses(const ImageRef& image, const Oriented& e, std::int64_t w, std::int64_t h) {
-    return e.cx + w < 0 || e.cx - w >= image.width || e.cy + h < 0 || e.cy - h >= image.height;
+bool Misses(std::int32_t width, std::int32_t height, const Oriented& e, std::int64_t w,
+            std::int64_t h) {
+    return e.cx + w < 0 || e.cx - w >= width || e.cy + h < 0 || e.cy - h >= height;
 }
 
 } // namespace
 
-bool SurelyOutside(const ImageRef& image, const Oriented& e) {
+bool SurelyOutside(std::int32_t width, std::int32_t height, const Oriented& e) {
     const std::int64_t reach = static_cast<std::int64_t>(e.a) + 1;
-    return image.width == 0 || image.height == 0 || Misses(image, e, reach, reach);
+    return width == 0 || height == 0 || Misses(width, height, e, reach, reach);
 }
 
-Placement Place(const ImageRef& image, const Oriented& e, const EllipseGeometry& g) {
-    if (Misses(image, e, g.w, g.h)) return Placement::Outside;
+Placement Place(std::int32_t width, std::int32_t height, const Oriented& e,
+                const EllipseGeometry& g) {
+    if (Misses(width, height, e, g.w, g.h)) return Placement::Outside;
     const bool inside =
-        e.cx - g.w >= 0 && e.cx + g.w < image.width && e.cy - g.h >= 0 && e.cy + g.h < image.height;
+        e.cx - g.w >= 0 && e.cx + g.w < width && e.cy - g.h >= 0 && e.cy + g.h < height;
     return inside ? Placement::Inside : Placement::Partly;
 }
 

@@ -1,4 +1,5 @@
-// Ovantra: exact rotated ellipses, outlined, XOR-ed or filled, on 8-bit images the caller owns.
+// Ovantra: exact rotated ellipses, outlined, XOR-ed or filled, on images the caller owns: pixels
+// of any integer or floating-point type, one to four channels, any strides.
 //
 // Every function draws the same pixels, bit for bit, on every machine and run: the midpoint
 // trace behind them is carried in extended precision (64-bit significand, round to nearest
@@ -28,24 +29,98 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ovantra {
 
-// 8-bit pixels the caller owns: pixel (x, y) is pixels[y * stride + x], y = 0 the top row, as in
-// image files; stride may be negative (bottom-up memory).
+namespace detail {
+
+// The element types that an image may have; naming an image or colour of any other type fails
+// to compile.
+template <class T>
+inline constexpr bool IsPixelType =
+    std::is_same_v<T, std::int8_t> || std::is_same_v<T, std::int16_t> ||
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
+    std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t> ||
+    std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+// T where template argument deduction does not look: a call's colour takes its type from the
+// image, so that a plain value converts (Fill(image16, e, 5)). Not std::type_identity, which
+// C++17 lacks.
+template <class T> struct NonDeduced { using Type = T; };
+
+} // namespace detail
+
+// Pixels of element type T that the caller owns: std::int8_t ... std::int64_t, std::uint8_t ...
+// std::uint64_t, float or double. Channel c of pixel (x, y) is the element
 //
-// Checked: width >= 0 and height >= 0; pixels is not null unless the image is empty (width or
-// height 0); |stride| >= width; and (height - 1) * |stride| + width fits a std::ptrdiff_t.
-// Not checkable, so the caller's to keep: pixel (x, y) is writable memory for every
-// 0 <= x < width and 0 <= y < height. Nothing else is read or written.
-struct ImageRef {
-    std::uint8_t* pixels;
+//     pixels[y * stride + x * pixelStride + c * channelStride]
+//
+// y = 0 the top row, as in image files. Strides count elements of T, not bytes, and may be
+// negative (rows bottom up, columns mirrored, channels reversed). The defaults are one channel
+// with adjacent pixels, so ImageRef{p, w, h, stride} is an 8-bit image as it always was. A view
+// of some channels of a larger image (one channel of RGB: pixelStride 3) draws those alone.
+//
+// Checked always: width >= 0, height >= 0, 1 <= channels <= 4. Further, when the image is not
+// empty (width and height > 0; an empty one draws nothing):
+// - pixels is not null; pixelStride != 0; channelStride != 0 when channels > 1;
+// - the elements span at most PTRDIFF_MAX bytes: ((height - 1) |stride| + (width - 1)
+//   |pixelStride| + (channels - 1) |channelStride| + 1) * sizeof(T) <= PTRDIFF_MAX;
+// - distinct pixels and channels are distinct elements, checked by this rule, which passes the
+//   layouts that arrays produce (rows of interleaved pixels, their transposes and crops, planes of
+//   one channel each). With a pixel's reach R = (channels - 1) |channelStride| + 1, one of
+//     rows:     |pixelStride| >= R and |stride| >= (width - 1) |pixelStride| + R;
+//     columns:  |pixelStride| > |stride| >= R and |pixelStride| >= (height - 1) |stride| + R;
+//     planes:   channels > 1; rows or columns hold with R = 1; and |channelStride| >=
+//               (width - 1) |pixelStride| + (height - 1) |stride| + 1.
+//   For one channel with pixelStride 1 this is |stride| >= width, the rule of the 8-bit images.
+// Not checkable, so the caller's to keep: every element named above is writable memory, for
+// 0 <= x < width, 0 <= y < height and 0 <= c < channels. Nothing else is read or written.
+template <class T> struct BasicImageRef {
+    static_assert(detail::IsPixelType<T>,
+                  "ovantra: the pixel type must be one of std::int8_t, std::int16_t, "
+                  "std::int32_t, std::int64_t, std::uint8_t, std::uint16_t, std::uint32_t, "
+                  "std::uint64_t, float, double");
+    T* pixels;
     std::int32_t width;
     std::int32_t height;
-    std::ptrdiff_t stride;
+    std::ptrdiff_t stride;            // from a row to the one below it
+    std::ptrdiff_t pixelStride = 1;   // from a pixel to its right neighbour
+    std::int32_t channels = 1;        // 1 ... 4
+    std::ptrdiff_t channelStride = 1; // from a channel to the next within a pixel
 };
 
+using ImageRef = BasicImageRef<std::uint8_t>;
+
+// The value of each of 1 ... 4 channels. One value converts implicitly, so that a single-channel
+// call reads Fill(image, e, 5). Channel c of a drawn pixel receives values[c]; channels must
+// equal the image's channels, which is checked (Error), so a hand-set count outside 1 ... 4 is
+// refused too.
+template <class T> struct BasicColour {
+    static_assert(detail::IsPixelType<T>,
+                  "ovantra: the pixel type must be one of std::int8_t, std::int16_t, "
+                  "std::int32_t, std::int64_t, std::uint8_t, std::uint16_t, std::uint32_t, "
+                  "std::uint64_t, float, double");
+    T values[4];
+    std::int32_t channels;
+
+    constexpr BasicColour(T value) noexcept : values{value, T(), T(), T()}, channels(1) {}
+    constexpr BasicColour(T c0, T c1) noexcept : values{c0, c1, T(), T()}, channels(2) {}
+    constexpr BasicColour(T c0, T c1, T c2) noexcept : values{c0, c1, c2, T()}, channels(3) {}
+    constexpr BasicColour(T c0, T c1, T c2, T c3) noexcept : values{c0, c1, c2, c3}, channels(4) {}
+};
+
+using Colour = BasicColour<std::uint8_t>;
+
+// How a colour meets a pixel's value. Xor and Or take integer pixels: on float and double
+// images they are refused with Error.
+enum class Op : std::uint8_t {
+    Set, // the value becomes the colour
+    Xor, // value ^= colour: the same drawing twice restores the image
+    Or,  // value |= colour: the colour's bits are set, the others kept
+};
 // Centre pixel (cx, cy) in image coordinates; semi-axes a and b in pixels, in either order;
 // angle in radians turning the a-axis counter-clockwise as seen on screen.
 //
@@ -66,13 +141,15 @@ struct Span {
     std::int32_t x1;
 };
 
-// What Draw paints, each colour only when it is given.
-struct Paint {
-    std::optional<std::uint8_t> fill;       // the inside, up to and including the outline
-    std::optional<std::uint8_t> outline;    // the outline, set
-    std::optional<std::uint8_t> xorOutline; // the outline, XOR-ed
+// What Draw paints, each colour only when it is given; those left out of a braced list are not.
+template <class T> struct BasicPaint {
+    std::optional<BasicColour<T>> fill{};       // the inside, up to and including the outline
+    std::optional<BasicColour<T>> outline{};    // the outline, set
+    std::optional<BasicColour<T>> xorOutline{}; // the outline, XOR-ed: integer pixels only
+    std::optional<BasicColour<T>> orFill{};     // bits OR-ed into the filled ellipse: integers only
 };
 
+using Paint = BasicPaint<std::uint8_t>;
 // Pixels x0 ... x1 of rows y0 ... y1, inclusive, in image coordinates. 64-bit: a box may reach
 // beyond the int32 range where the image cannot.
 struct Box {
@@ -94,26 +171,69 @@ public:
     ~Error() override;
 };
 
+namespace detail {
+template <class T> using ColourOf = typename NonDeduced<BasicColour<T>>::Type;
+} // namespace detail
+
+// The drawing functions take images of every pixel type T, built into the library for each of
+// them. The colour's type follows the image's, so a plain value converts. Besides the image and
+// the ellipse, each checks that every colour has image.channels values and that op suits T
+// (Xor and Or need integers), and throws Error naming the field otherwise, before anything is
+// written.
+//
+// The pixels drawn are the same for every T, layout and op; only the values written differ. Each
+// drawn pixel's channel c receives colour value c through op, all channels from one trace.
+
 // Fills the ellipse with colour: every row from its left to its right edge.
-[[gnu::visibility("default")]] void Fill(ImageRef image, const Ellipse& e, std::uint8_t colour);
+template <class T>
+[[gnu::visibility("default")]] void Fill(BasicImageRef<T> image, const Ellipse& e,
+                                         detail::ColourOf<T> colour, Op op = Op::Set);
 
-// Sets the pixels of the ellipse's outline to colour.
-[[gnu::visibility("default")]] void Outline(ImageRef image, const Ellipse& e, std::uint8_t colour);
+// Draws the ellipse's outline in colour. With Op::Xor a pixel that the outline passes twice (the
+// top and bottom pixels, and pixels at the sharp tips of thin ellipses) is XOR-ed twice and keeps
+// its value, so that drawing the same outline twice restores the image.
+template <class T>
+[[gnu::visibility("default")]] void Outline(BasicImageRef<T> image, const Ellipse& e,
+                                            detail::ColourOf<T> colour, Op op = Op::Set);
 
-// XORs the outline's pixels with colour, so that drawing the same outline twice restores the
-// image. A pixel that the outline passes twice (the top and bottom pixels, and pixels at the
-// sharp tips of thin ellipses) is XOR-ed twice and keeps its value.
-[[gnu::visibility("default")]] void OutlineXor(ImageRef image, const Ellipse& e,
-                                               std::uint8_t colour);
+// Outline with Op::Xor. Integer pixels only: float and double images are refused with Error.
+template <class T>
+[[gnu::visibility("default")]] void OutlineXor(BasicImageRef<T> image, const Ellipse& e,
+                                               detail::ColourOf<T> colour);
 
-// Fill with fill, then Outline with outline: the same pixels as the two calls, from one set-up.
-[[gnu::visibility("default")]] void FillOutlined(ImageRef image, const Ellipse& e,
-                                                 std::uint8_t fill, std::uint8_t outline);
+// Fill with fill, then Outline with outline, both through op: the same writes as the two calls,
+// from one set-up and, mostly, one trace.
+template <class T>
+[[gnu::visibility("default")]] void FillOutlined(BasicImageRef<T> image, const Ellipse& e,
+                                                 detail::ColourOf<T> fill,
+                                                 detail::ColourOf<T> outline, Op op = Op::Set);
 
 // The one rule for a painted ellipse, as in an ellipse list: the fill first, then the outline
-// (FillOutlined when both are given, which traces once), then the XOR outline. An empty paint
-// checks the arguments and draws nothing.
-[[gnu::visibility("default")]] void Draw(ImageRef image, const Ellipse& e, const Paint& paint);
+// (FillOutlined when both are given, which traces once), then orFill (Fill with Op::Or), then
+// the XOR outline. Every colour is checked before the first pixel is drawn. An empty paint checks
+// the image and the ellipse and draws nothing.
+template <class T>
+[[gnu::visibility("default")]] void Draw(BasicImageRef<T> image, const Ellipse& e,
+                                         const BasicPaint<T>& paint);
+
+// The 8-bit forms, where no template argument is deduced, so that an image given as a braced
+// list, Fill({pixels, width, height, stride}, e, 5), still finds its type.
+inline void Fill(ImageRef image, const Ellipse& e, Colour colour, Op op = Op::Set) {
+    Fill<std::uint8_t>(image, e, colour, op);
+}
+inline void Outline(ImageRef image, const Ellipse& e, Colour colour, Op op = Op::Set) {
+    Outline<std::uint8_t>(image, e, colour, op);
+}
+inline void OutlineXor(ImageRef image, const Ellipse& e, Colour colour) {
+    OutlineXor<std::uint8_t>(image, e, colour);
+}
+inline void FillOutlined(ImageRef image, const Ellipse& e, Colour fill, Colour outline,
+                         Op op = Op::Set) {
+    FillOutlined<std::uint8_t>(image, e, fill, outline, op);
+}
+inline void Draw(ImageRef image, const Ellipse& e, const Paint& paint) {
+    Draw<std::uint8_t>(image, e, paint);
+}
 
 // A box that holds every pixel that any function here may write for e, on an image large
 // enough to hold it (drawing clips it to the image): the box of the trace's key points, which
