@@ -2,9 +2,10 @@
 
 #include <ovantra/ovantra.h>
 
+#include "number_text.h"
+
 #include <pybind11/numpy.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -16,13 +17,6 @@ namespace py = pybind11;
 namespace ovantra_python {
 
 namespace {
-
-std::string Text(double value) {
-    if (std::isnan(value)) return "nan";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 template <class T>
 std::string RangeText(PixelType type) {
@@ -126,8 +120,10 @@ T ColourFromNumber(const Number& number, const py::handle& value, PixelType type
 
 } // namespace
 
-template <class T>
-T ColourFromInteger(long long value, PixelType type, const std::string& where) {
+namespace {
+
+// A whole number of either signedness, in range of T (0 or 1 for bool images).
+template <class T, class Whole> T ColourFromWhole(Whole value, PixelType type, const std::string& where) {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<T>(value);
     } else {
@@ -138,16 +134,16 @@ T ColourFromInteger(long long value, PixelType type, const std::string& where) {
     }
 }
 
+} // namespace
+
+template <class T>
+T ColourFromInteger(long long value, PixelType type, const std::string& where) {
+    return ColourFromWhole<T>(value, type, where);
+}
+
 template <class T>
 T ColourFromUnsigned(unsigned long long value, PixelType type, const std::string& where) {
-    if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<T>(value);
-    } else {
-        if (!std::in_range<T>(value) || (type == PixelType::Bool && value > 1)) {
-            Refuse<T>(where, std::to_string(value), type);
-        }
-        return static_cast<T>(value);
-    }
+    return ColourFromWhole<T>(value, type, where);
 }
 
 template <class T>

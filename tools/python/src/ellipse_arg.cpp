@@ -1,8 +1,8 @@
 #include "ellipse_arg.h"
+#include "number_text.h"
 
 #include "list/list_drawing.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -11,13 +11,6 @@ namespace py = pybind11;
 namespace ovantra_python {
 
 namespace {
-
-std::string Text(double value) {
-    if (std::isnan(value)) return "nan";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 std::string Prefix(const std::string& where) {
     return where.empty() ? where : where + ": ";
