@@ -79,7 +79,10 @@ template <class E, Op O> struct Strided {
     }
     void Put(E* p) const {
         Apply<O>(p[0], colour[0]);
-        for (std::int32_t c = 1; c < channels; ++c) Apply<O>(p[c * channelStride], colour[c]);
+        // The bound 4 is the checked channels' limit, written out so that the compiler sees
+        // every colour read within the array.
+        for (std::int32_t c = 1; c < channels && c < 4; ++c)
+            Apply<O>(p[c * channelStride], colour[c]);
     }
     // By index, not by stepping a pointer, which would leave the image after the last pixel.
     void Run(E* p, std::size_t n, bool) const {
