@@ -58,9 +58,9 @@ const Layout* currentLayout = nullptr;
                      "  a = %a (%.17g)\n  b = %a (%.17g)\n  angle = %a (%.17g)\n"
                      "  cx = %" PRId32 ", cy = %" PRId32 ", image %" PRId32 " x %" PRId32
                      "\n  type %d, call %d, op %d, paint parts %d, wrong colour channels %d\n",
-                     in.a, in.a, in.b, in.b, in.angle, in.angle, in.cx, in.cy, in.width,
-                     in.height, static_cast<int>(in.type), static_cast<int>(in.call), in.op,
-                     in.paintParts, in.wrongColourChannels ? in.wrongChannelsKind : -1);
+                     in.a, in.a, in.b, in.b, in.angle, in.angle, in.cx, in.cy, in.width, in.height,
+                     static_cast<int>(in.type), static_cast<int>(in.call), in.op, in.paintParts,
+                     in.wrongColourChannels ? in.wrongChannelsKind : -1);
     }
     if (currentLayout != nullptr)
         std::fprintf(stderr, "  stride %td, pixelStride %td, channelStride %td, channels %d%s\n",
@@ -91,8 +91,8 @@ Layout MakeLayout(const PixelTypesFuzzInput& in) {
         if (in.hostile == Hostile::RowsTooClose) --across;
         l.pixelStride = in.transposed ? across : along;
         l.stride = in.transposed ? along : across;
-        l.channelStride = planar ? (w - 1) * l.pixelStride + (h - 1) * l.stride + 1 + in.planeGap
-                                 : cs;
+        l.channelStride =
+            planar ? (w - 1) * l.pixelStride + (h - 1) * l.stride + 1 + in.planeGap : cs;
         if (in.strideNegative) l.stride = -l.stride;
         if (in.pixelStrideNegative) l.pixelStride = -l.pixelStride;
         if (in.channelStrideNegative) l.channelStride = -l.channelStride;
@@ -173,10 +173,12 @@ std::int32_t WrongChannels(const PixelTypesFuzzInput& in, std::int32_t imageChan
     }
 }
 
-template <class T> ovantra::BasicColour<T> MakeColour(std::uint64_t pattern, std::int32_t channels) {
+template <class T>
+ovantra::BasicColour<T> MakeColour(std::uint64_t pattern, std::int32_t channels) {
     ovantra::BasicColour<T> colour(T{});
     for (std::int32_t c = 0; c < 4; ++c) {
-        const std::uint64_t bits = pattern ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(c));
+        const std::uint64_t bits =
+            pattern ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(c));
         std::memcpy(&colour.values[c], &bits, sizeof(T));
     }
     colour.channels = channels;
@@ -395,13 +397,12 @@ template <class T> void Run(const PixelTypesFuzzInput& in, std::uint64_t hash) {
             for (std::int32_t x = 0; x < in.width; ++x)
                 for (std::int32_t c = 0; c < channels; ++c)
                     if (image.Index(x, y, c) == i)
-                        Fail("pixel (%d, %d) channel %d is not as the 8-bit drawing makes it%s",
-                             x, y, c,
-                             std::memcmp(&after[i], &before[i], sizeof(T)) == 0
-                                 ? ": left as it was"
-                                 : "");
-        Fail("element %zu, outside the view's pixels (%zu guard elements before them), changed",
-             i, static_cast<std::size_t>(GuardedPixels<T>::Guard));
+                        Fail("pixel (%d, %d) channel %d is not as the 8-bit drawing makes it%s", x,
+                             y, c,
+                             std::memcmp(&after[i], &before[i], sizeof(T)) == 0 ? ": left as it was"
+                                                                                : "");
+        Fail("element %zu, outside the view's pixels (%zu guard elements before them), changed", i,
+             static_cast<std::size_t>(GuardedPixels<T>::Guard));
     }
 }
 

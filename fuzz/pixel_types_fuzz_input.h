@@ -63,7 +63,7 @@ struct PixelTypesFuzzInput {
 inline constexpr std::size_t PixelTypesFuzzInputSize = 74;
 
 inline std::optional<PixelTypesFuzzInput> DecodePixelTypesFuzzInput(const std::uint8_t* data,
-                                                                     std::size_t size) {
+                                                                    std::size_t size) {
     if (size < PixelTypesFuzzInputSize) return std::nullopt;
     PixelTypesFuzzInput in{};
     std::memcpy(&in.a, data + 0, 8);
