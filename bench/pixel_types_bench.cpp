@@ -8,6 +8,7 @@
 // elements. Linked into both benchmark programs.
 #include "bench/flat_picture.h"
 #include "bench/size_fixture.h"
+#include "raster/span_bytes.h"
 
 #include <ovantra/ovantra.h>
 
@@ -142,13 +143,27 @@ template <class T, int Channels> void BM_PixelFillOutlined(benchmark::State& sta
     CheckPicture(state, image, floor.picture, Channels);
 }
 
-// The floor's writes in pixels of T: a run of one element by fill_n, of several channels one
-// store each.
+// The floor's writes in pixels of T: a run of one channel by memset for bytes and by 16-byte
+// stores of the repeated pixel for wider ones (fill_n stores a pixel an instruction at -O2), of
+// several channels one store each.
 template <class T, int Channels> struct TypedWrites {
     T* block;
     void Span(std::size_t offset, std::size_t length, std::uint8_t colour) const {
         if constexpr (Channels == 1) {
-            std::fill_n(block + offset, length, static_cast<T>(colour));
+            const T value = static_cast<T>(colour);
+            if constexpr (sizeof(T) == 1) {
+                std::memset(block + offset, colour, length);
+            } else if (length * sizeof(T) >= 16) {
+                unsigned char bytes[8];
+                for (std::size_t i = 0; i < 8; i += sizeof(T))
+                    std::memcpy(bytes + i, &value, sizeof(T));
+                std::uint64_t word;
+                std::memcpy(&word, bytes, 8);
+                span_bytes::SetWords(reinterpret_cast<std::uint8_t*>(block + offset),
+                                     length * sizeof(T), word);
+            } else {
+                for (std::size_t i = 0; i < length; ++i) block[offset + i] = value;
+            }
         } else {
             T* p = block + offset * Channels;
             for (std::size_t i = 0; i < length; ++i, p += Channels)
