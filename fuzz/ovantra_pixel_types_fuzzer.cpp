@@ -13,6 +13,7 @@
 // curve; this target holds every other type and layout to them.
 #include "input_sample.h"
 #include "pixel_types_fuzz_input.h"
+#include "testing/strided/strided_elements.h"
 
 #include <ovantra/ovantra.h>
 
@@ -185,16 +186,7 @@ ovantra::BasicColour<T> MakeColour(std::uint64_t pattern, std::int32_t channels)
     return colour;
 }
 
-// The same value for every element of a run whatever its type: the bits of a mix of the index,
-// and for floating point an exact multiple of 1/8, so that a stray write or a lost bit shows.
-template <class T> T Background(std::size_t i) {
-    const std::uint64_t v = (static_cast<std::uint64_t>(i) + 1) * 0x9E3779B97F4A7C15ull;
-    const std::uint64_t mixed = v ^ (v >> 29);
-    if constexpr (std::is_integral_v<T>)
-        return static_cast<T>(mixed);
-    else
-        return static_cast<T>(static_cast<std::int32_t>(mixed % 2001) - 1000) / T(8);
-}
+using ovantra_testing::Background;
 
 // The elements the view's strides reach, between guard elements; every element starts from its
 // index's background. The guards are poisoned while the library runs (Poison), so that
@@ -204,19 +196,13 @@ public:
     static constexpr std::ptrdiff_t Guard = 16;
 
     GuardedPixels(const PixelTypesFuzzInput& in, const Layout& l) : in_(in), l_(l) {
-        std::ptrdiff_t lo = 0, hi = 0;
+        ovantra_testing::ElementReach reach;
         if (in.width > 0 && in.height > 0) {
-            const std::int32_t channels = std::clamp(l.channels, 1, 4);
-            for (const auto& [steps, stride] :
-                 {std::pair<std::ptrdiff_t, std::ptrdiff_t>{in.height - 1, l.stride},
-                  {in.width - 1, l.pixelStride},
-                  {channels - 1, l.channelStride}}) {
-                lo += std::min<std::ptrdiff_t>(0, steps * stride);
-                hi += std::max<std::ptrdiff_t>(0, steps * stride);
-            }
-            extent_ = hi - lo + 1;
+            reach = ovantra_testing::ReachOf(in.width, in.height, std::clamp(l.channels, 1, 4),
+                                             l.stride, l.pixelStride, l.channelStride);
+            extent_ = reach.Count();
         }
-        origin_ = Guard - lo;
+        origin_ = Guard - reach.lo;
         elements_.resize(static_cast<std::size_t>(extent_ + 2 * Guard));
         for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i] = Background<T>(i);
     }

@@ -6,6 +6,8 @@
 
 #include <ovantra/ovantra.h>
 
+#include "testing/strided/strided_elements.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +23,7 @@ struct Strides {
     std::ptrdiff_t stride, pixelStride, channelStride;
 };
 
-// A value for element i that varies with i: every bit of an integer, and for floating point an
-// exact multiple of 1/8, so that a misplaced write or a lost bit shows.
-template <class T> T Background(std::size_t i) {
-    const std::uint64_t v = (static_cast<std::uint64_t>(i) + 1) * 0x9E3779B97F4A7C15ull;
-    const std::uint64_t mixed = v ^ (v >> 29);
-    if constexpr (std::is_integral_v<T>)
-        return static_cast<T>(mixed);
-    else
-        return static_cast<T>(static_cast<std::int32_t>(mixed % 2001) - 1000) / T(8);
-}
+using ovantra_testing::Background;
 
 template <class T> class TypedImage {
 public:
@@ -38,15 +31,10 @@ public:
 
     TypedImage(std::int32_t width, std::int32_t height, std::int32_t channels, const Strides& s)
         : width_(width), height_(height), channels_(channels), strides_(s) {
-        std::ptrdiff_t lo = 0, hi = 0;
-        for (const auto& [steps, stride] :
-             {std::pair{height - 1, s.stride}, std::pair{width - 1, s.pixelStride},
-              std::pair{channels - 1, s.channelStride}}) {
-            lo += std::min<std::ptrdiff_t>(0, steps * stride);
-            hi += std::max<std::ptrdiff_t>(0, steps * stride);
-        }
-        origin_ = Guard - lo;
-        elements_.resize(static_cast<std::size_t>(hi - lo + 1 + 2 * Guard));
+        const ovantra_testing::ElementReach reach = ovantra_testing::ReachOf(
+            width, height, channels, s.stride, s.pixelStride, s.channelStride);
+        origin_ = Guard - reach.lo;
+        elements_.resize(static_cast<std::size_t>(reach.Count() + 2 * Guard));
         for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i] = Background<T>(i);
     }
 
