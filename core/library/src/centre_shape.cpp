@@ -12,9 +12,9 @@ namespace ovantra::detail {
 
 namespace {
 
-// The rounded tests' relative error in Q: in double, |Q' - Q| <= 11 u (1 + r) Q with u = 2^-53
-// and r = max(a, b) / min(a, b) (docs/library.md, "The centre rule"); 2^-48 (1 + r) leaves a
-// margin for the second-order terms. Axis-aligned, no rotation: |Q' - Q| <= 6 u Q.
+// The fast test's relative error in Q: |Q' - Q| <= 13 u (1 + r) Q with u = 2^-53 and
+// r = max(a, b) / min(a, b) (docs/library.md, "Exactness and the tie bound"); 2^-48 (1 + r)
+// leaves room for the second-order terms. Axis-aligned, no rotation: |Q' - Q| <= 9 u Q.
 constexpr double FastError = 0x1p-48;
 constexpr double AlignedMargin = 0x1p-48;
 
@@ -82,8 +82,13 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     }
     cosX_ = c;
     sinX_ = s;
-    cos_ = static_cast<double>(c);
-    sin_ = static_cast<double>(s);
+    {
+        const double cd = static_cast<double>(c), sd = static_cast<double>(s);
+        ca_ = cd / e.a;
+        sa_ = sd / e.a;
+        sb_ = sd / e.b;
+        cb_ = cd / e.b;
+    }
     centreX_ = RoundToInt64(static_cast<Extended>(e.cx));
     centreY_ = RoundToInt64(static_cast<Extended>(e.cy));
 
@@ -106,27 +111,76 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
              Ceil(static_cast<Extended>(e.cy) + halfHeight_)};
     columns_ = {Floor(static_cast<Extended>(e.cx) - halfWidth_),
                 Ceil(static_cast<Extended>(e.cx) + halfWidth_)};
+    // Below 2^-500 a square or product of the semi-axes could leave the normal doubles.
+    doubleChords_ = std::min(e.a, e.b) >= 0x1p-500;
+    cxD_ = e.cx;
+    // With no margin nothing is sure: every pixel goes to Decide.
+    surelyIn_ = margin_ > 0 ? 1 - margin_ : -1;
+    surelyOut_ = margin_ > 0 ? 1 + margin_ : 2;
+    alphaD_ = static_cast<double>(alpha_);
+    rowSlopeD_ = static_cast<double>(rowSlope_);
+    rowScaleD_ = static_cast<double>(rowScale_);
+    halfHeightD_ = static_cast<double>(halfHeight_);
 }
 
 bool CentreShape::Inside(std::int64_t x, std::int64_t y) const {
     const double dx = static_cast<double>(x) - cx_, dy = static_cast<double>(y) - cy_;
-    if (aligned_) {
-        const double u = dx / ax_, v = dy / ay_;
-        const double q = u * u + v * v;
-        if (q < 1 - AlignedMargin) return true;
-        if (q > 1 + AlignedMargin) return false;
+    const double u = dx * ca_ - dy * sa_, v = dx * sb_ + dy * cb_;
+    return Decide(u * u + v * v, x, y);
+}
+
+// q: the fast test's Q of pixel (x, y), as Inside computes it.
+bool CentreShape::Decide(double q, std::int64_t x, std::int64_t y) const {
+    if (q <= 1 - margin_ && margin_ > 0) return true;
+    if (q >= 1 + margin_ && margin_ > 0) return false;
+    if (aligned_)
         // The offset from the nearest integer is exact: (x - centreX_) - (cx - centreX_).
         return ExactlyInsideAligned(x - centreX_, cx_ - static_cast<double>(centreX_),
                                     y - centreY_, cy_ - static_cast<double>(centreY_), ax_, ay_);
-    }
-    if (margin_ > 0) {
-        const double u = dx * cos_ - dy * sin_, v = dx * sin_ + dy * cos_;
-        const double su = u / a_, sv = v / b_;
-        const double q = su * su + sv * sv;
-        if (q <= 1 - margin_) return true;
-        if (q >= 1 + margin_) return false;
-    }
     return InsideExtended(x, y);
+}
+
+namespace {
+
+// v within 2^62, in double: the nearest integers above and below.
+std::int64_t CeilD(double v) {
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+}
+std::int64_t FloorD(double v) {
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+} // namespace
+
+// The common row, its chord at least a pixel wide: the chord in double and the four pixels at
+// its ends tested together, which settles the row when the two ends are inside and their
+// outer neighbours outside, as nearly always. Anything else is settled from the seed.
+Run CentreShape::Row(std::int64_t y) const {
+    if (doubleChords_ && !empty_) {
+        const double dy = static_cast<double>(y) - cy_;
+        const double room = alphaD_ - dy * dy;
+        if (room > 0) {
+            const double middle = cxD_ + rowSlopeD_ * dy;
+            const double half = rowScaleD_ * std::sqrt(room);
+            const std::int64_t lo = CeilD(middle - half), hi = FloorD(middle + half);
+            if (lo < hi) {
+                // The row's own terms once; each q equals Inside's for its pixel, bit for bit.
+                const double rowU = dy * sa_, rowV = dy * cb_;
+                const auto q = [&](std::int64_t x) {
+                    const double dx = static_cast<double>(x) - cx_;
+                    const double u = dx * ca_ - rowU, v = dx * sb_ + rowV;
+                    return u * u + v * v;
+                };
+                // Without branches between them, so that the four evaluations overlap.
+                const bool settled = (q(lo) <= surelyIn_) & (q(hi) <= surelyIn_) &
+                                     (q(lo - 1) >= surelyOut_) & (q(hi + 1) >= surelyOut_);
+                if (settled) return {lo, hi};
+            }
+        }
+    }
+    return Settle<false>(y);
 }
 
 // The same evaluation with a 64-bit significand: within 2^-60 (1 + r) Q of the real Q.

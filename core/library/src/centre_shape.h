@@ -26,7 +26,7 @@ public:
     bool Inside(std::int64_t x, std::int64_t y) const;
 
     // The filled pixels of row y / column x.
-    Run Row(std::int64_t y) const { return Settle<false>(y); }
+    Run Row(std::int64_t y) const;
     Run Column(std::int64_t x) const { return Settle<true>(x); }
 
     // Rows and columns outside these hold no pixel (both runs empty for an empty shape); the
@@ -39,6 +39,7 @@ public:
 
 private:
     template <bool Transposed> Run Settle(std::int64_t r) const;
+    bool Decide(double q, std::int64_t x, std::int64_t y) const;
     bool InsideExtended(std::int64_t x, std::int64_t y) const;
 
     double cx_, cy_, a_, b_;
@@ -49,13 +50,21 @@ private:
     double ax_ = 0, ay_ = 0;
     // The integers nearest the centre, from which the exact test measures.
     std::int64_t centreX_ = 0, centreY_ = 0;
-    double cos_ = 1, sin_ = 0; // rounded to double, for the fast test
+    // The fast test's factors, cos / a, sin / a, sin / b, cos / b, rounded to double: Q is
+    // (dx ca - dy sa)^2 + (dx sb + dy cb)^2.
+    double ca_ = 0, sa_ = 0, sb_ = 0, cb_ = 0;
     // The fast test's margin around 1 (0 when the fast test cannot be trusted: see Inside).
     double margin_ = 0;
+    // 1 - margin_ and 1 + margin_; -1 and 2 (never sure) when there is no margin.
+    double surelyIn_ = -1, surelyOut_ = 2;
+
     Extended cosX_ = 1, sinX_ = 0;
     // Row chords: the ellipse times a^2 b^2 is alpha dx^2 + 2 beta dx dy + gamma dy^2 = a^2 b^2,
     // so the chord of row dy is centred at -beta / alpha dy, of half-width ab sqrt(alpha - dy^2) /
     // alpha, and alpha = H^2, gamma = W^2 the squared half-height and half-width.
+    // The same chords in double, when the squares of a and b are normal doubles.
+    bool doubleChords_ = false;
+    double cxD_ = 0, alphaD_ = 0, rowSlopeD_ = 0, rowScaleD_ = 0, halfHeightD_ = 0;
     Extended alpha_ = 1, gamma_ = 1, rowSlope_ = 0, columnSlope_ = 0, rowScale_ = 0,
              columnScale_ = 0, halfHeight_ = 0, halfWidth_ = 0;
     Run rows_{0, -1}, columns_{0, -1};
