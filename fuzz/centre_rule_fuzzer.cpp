@@ -134,6 +134,11 @@ void Run(const CentreFuzzInput& in) {
     const std::vector<std::uint8_t> before = image.Bytes();
     const std::uint8_t colour = in.colour, outline = static_cast<std::uint8_t>(in.colour ^ 0x80);
 
+    // Spans of a large ellipse are many rows: only the small ones are listed. Decided before the
+    // caller's environment is taken, through a volatile so that the compiler cannot move the
+    // comparison after it: a comparison of a subnormal raises the denormal flag, which would
+    // read as the library's doing.
+    volatile bool listSpans = std::fmax(std::fabs(in.a), std::fabs(in.b)) <= 256;
     static constexpr int Roundings[] = {FE_TONEAREST, FE_UPWARD, FE_TOWARDZERO, FE_DOWNWARD};
     fp_environment::Reset();
     fp_environment::Apply({Roundings[in.environment], in.environment == 2, 0, 0});
@@ -149,8 +154,7 @@ void Run(const CentreFuzzInput& in) {
         case CentreCall::Ring: ovantra::Ring(image.Ref(), e, in.width, colour); break;
         case CentreCall::Draw: ovantra::Draw(image.Ref(), e, ovantra::Paint{colour, outline}); break;
         case CentreCall::FillSpans: {
-            // Spans of a large ellipse are many rows: only the small ones are listed.
-            if (std::fmax(std::fabs(in.a), std::fabs(in.b)) <= 256) spans = ovantra::FillSpans(e);
+            if (listSpans) spans = ovantra::FillSpans(e);
             (void)ovantra::Bounds(e);
             break;
         }

@@ -82,6 +82,10 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     }
     cosX_ = c;
     sinX_ = s;
+    // The fast test's factors are reciprocals of the semi-axes, which overflow below 2^-1024:
+    // below 2^-500 (the same limit as the double chords' squares) every pixel goes to the
+    // exact or extended test instead.
+    if (std::min(e.a, e.b) < 0x1p-500) margin_ = 0;
     {
         const double cd = static_cast<double>(c), sd = static_cast<double>(s);
         ca_ = cd / e.a;
@@ -173,10 +177,10 @@ Run CentreShape::Row(std::int64_t y) const {
                     const double u = dx * ca_ - rowU, v = dx * sb_ + rowV;
                     return u * u + v * v;
                 };
-                // Without branches between them, so that the four evaluations overlap.
-                const bool settled = (q(lo) <= surelyIn_) & (q(hi) <= surelyIn_) &
-                                     (q(lo - 1) >= surelyOut_) & (q(hi + 1) >= surelyOut_);
-                if (settled) return {lo, hi};
+                // All four before any branch, so that the evaluations overlap.
+                const double in0 = q(lo), in1 = q(hi), out0 = q(lo - 1), out1 = q(hi + 1);
+                if (std::max(in0, in1) <= surelyIn_ && std::min(out0, out1) >= surelyOut_)
+                    return {lo, hi};
             }
         }
     }

@@ -77,26 +77,36 @@ void CheckAgainstMpfr(const ovantra::SubpixelEllipse& e, Canvas& canvas, Tally& 
         }
 }
 
-TEST(CentreExactness, RandomEllipsesMatchTheRealPredicate) {
-    std::mt19937_64 random(17);
+void RandomEllipsesAgainstMpfr(std::uint64_t seed, int count, std::int32_t width,
+                               std::int32_t height) {
+    std::mt19937_64 random(seed);
     Tally tally;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double a = SemiAxis(random);
         // A third are thin: b a small fraction of a.
         const double b = random() % 3 == 0
                              ? a * std::uniform_real_distribution<double>(0.001, 0.05)(random)
                              : SemiAxis(random);
         const double angle = std::uniform_real_distribution<double>(-7, 7)(random);
-        Canvas canvas(40, 32);
+        Canvas canvas(width, height);
         // Across every border: centres from beyond one side to beyond the other.
         const double reach = std::max(a, b) * 1.1 + 3;
-        const double cx = std::uniform_real_distribution<double>(-reach, 40 + reach)(random);
-        const double cy = std::uniform_real_distribution<double>(-reach, 32 + reach)(random);
+        const double cx = std::uniform_real_distribution<double>(-reach, width + reach)(random);
+        const double cy = std::uniform_real_distribution<double>(-reach, height + reach)(random);
         CheckAgainstMpfr({cx, cy, a, b, angle}, canvas, tally);
-        if (HasFatalFailure() || tally.beyondBound > 5) return;
+        if (::testing::Test::HasFatalFailure() || tally.beyondBound > 5) return;
     }
     EXPECT_EQ(tally.beyondBound, 0);
-    RecordProperty("within_bound", static_cast<int>(tally.withinBound));
+    ::testing::Test::RecordProperty("within_bound", static_cast<int>(tally.withinBound));
+}
+
+TEST(CentreExactness, RandomEllipsesMatchTheRealPredicate) {
+    RandomEllipsesAgainstMpfr(17, 400, 40, 32);
+}
+
+// Slow: many more, on larger images.
+TEST(CentreExactnessSweep, RandomEllipsesMatchTheRealPredicate) {
+    RandomEllipsesAgainstMpfr(23, 6000, 96, 80);
 }
 
 // Centres exactly on, or a rounding away from, the curve: the ties that the bound is about.
@@ -215,6 +225,18 @@ TEST(CentreExactness, QuarterTurnsWithExtremeDoubles) {
         EXPECT_EQ(inside, c.inside) << "{" << c.e.cx << ", " << c.e.cy << ", " << c.e.a << ", "
                                     << c.e.b << "} at (" << c.x << ", " << c.y << ")";
     }
+}
+
+// Found by centre_rule_fuzzer: a subnormal b at a small angle, r = 2^26. The fast test's factor
+// cos / b overflowed to infinity and called the centre (10, 0), at Q = 0.996, outside.
+TEST(CentreExactness, SubnormalSemiAxisAtAnAngle) {
+    const ovantra::SubpixelEllipse e{10, 0x0.00040000007p-1022, 0x1.f004023fff8p-1008,
+                                     0x0.0004014000002p-1022, 0x1p-895};
+    const std::vector<ovantra::Span> spans = ovantra::FillSpans(e);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].y, 0);
+    EXPECT_EQ(spans[0].x0, 10);
+    EXPECT_EQ(spans[0].x1, 10);
 }
 
 } // namespace
