@@ -3,7 +3,8 @@
 // the image changes (an exactly sized buffer under AddressSanitizer, marked padding between
 // rows); the caller's floating-point environment comes back unchanged; and what is drawn is what
 // the rule defines. The fill matches the predicate, evaluated here in long double with the C
-// library's sine and cosine, wherever that evaluation is sure (|Q - 1| above 2^-44 (1 + r)); the
+// library's sine and cosine, wherever that evaluation is sure (|Q - 1| above 2^-44 (1 + r)),
+// at every pixel beside the fill's edge and a sample of the others; the
 // outline is the fill's boundary, the ring the difference of two fills, every pixel lies in
 // Bounds, and XOR twice restores. Images are at most 64 x 64 and a call costs its visible rows,
 // so every input gets every check.
@@ -176,8 +177,18 @@ void Run(const CentreFuzzInput& in) {
 
     const Predicate truth(e);
     const Mask fill = FillMask(e, w, h);
+    // Where a wrong pixel would sit: every pixel on either side of the fill's edge, whose value
+    // differs from a 4-neighbour's; elsewhere one in 16, which keeps an input near a thousand
+    // evaluations.
+    const auto filled = [&](std::int32_t x, std::int32_t y) {
+        return x >= 0 && y >= 0 && x < w && y < h && fill[static_cast<std::size_t>(y) * w + x];
+    };
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
+            const bool f = filled(x, y);
+            const bool edge = filled(x - 1, y) != f || filled(x + 1, y) != f ||
+                              filled(x, y - 1) != f || filled(x, y + 1) != f;
+            if (!edge && (x + 3 * y) % 16 != 0) continue;
             const Truth t = truth.At(x, y);
             if (t != Truth::Unsure && fill[static_cast<std::size_t>(y) * w + x] != (t == Truth::Inside))
                 Fail("Fill of pixel (%d, %d) disagrees with the predicate", x, y);
