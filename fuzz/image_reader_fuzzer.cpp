@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -27,12 +28,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        const PalettedImage image = ReadImage(in, "input");
-        if (!ImageSizeAllowed(image.width, image.height))
-            Fail("size beyond the limit",
-                 std::to_string(image.width) + " x " + std::to_string(image.height));
-        if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
-            Fail("pixel block does not match the size", std::to_string(image.pixels.size()));
+        std::visit(
+            [](const auto& image) {
+                if (!ImageSizeAllowed(image.width, image.height))
+                    Fail("size beyond the limit",
+                         std::to_string(image.width) + " x " + std::to_string(image.height));
+                if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
+                    Fail("pixel block does not match the size",
+                         std::to_string(image.pixels.size()));
+            },
+            ReadImage(in, "input"));
     } catch (const ImageReadError& e) {
         const std::string message = e.what();
         if (!message.starts_with("'input': ") || message.find('\n') != std::string::npos ||

@@ -2,7 +2,8 @@
 // list's bytes.
 //
 //   byte  0      flags    bit 0: angles in degrees; bit 1: the first line gets PadBase + pad
-//                         leading blanks, so that it ends near the reader's line limit
+//                         leading blanks, so that it ends near the reader's line limit; bit 2:
+//                         values up to 65535 (a 16-bit image), else up to 255
 //   byte  1      k        the number of piece sizes that follow, modulo 8; 0 hands the whole
 //                         list over in one piece
 //   bytes 2 ...  sizes    k bytes, used in turn: s < 0xF0 is a piece of s + 1 bytes, s >= 0xF0
@@ -22,6 +23,7 @@
 
 struct ListFuzzInput {
     bool degrees = false;
+    std::uint16_t maxValue = 255;
     std::vector<std::size_t> pieces; // sizes in turn; one huge piece when none are given
     std::string text;
 };
@@ -41,6 +43,7 @@ inline std::optional<ListFuzzInput> DecodeListFuzzInput(const std::uint8_t* data
     std::size_t at = 2;
     if (size < at + k) return std::nullopt;
     in.degrees = (flags & 1) != 0;
+    if ((flags & 4) != 0) in.maxValue = 65535;
     const bool padded = (flags & 2) != 0;
     for (std::size_t i = 0; i < k; ++i, ++at) {
         const std::uint8_t s = data[at];

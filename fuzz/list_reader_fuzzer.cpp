@@ -41,7 +41,7 @@ struct Outcome {
 Outcome ReadList(const ListFuzzInput& in, std::vector<std::size_t> pieces) {
     ChunkedStreambuf buffer(in.text, std::move(pieces));
     std::istream stream(&buffer);
-    EllipseListReader reader(stream, Name, in.degrees);
+    EllipseListReader reader(stream, Name, in.degrees, in.maxValue);
     Outcome o;
     try {
         ListEllipse e;
@@ -62,7 +62,7 @@ bool SameBits(double x, double y) {
 bool Same(const ListEllipse& p, const ListEllipse& q) {
     return SameBits(p.cx, q.cx) && SameBits(p.cy, q.cy) && SameBits(p.a, q.a) &&
            SameBits(p.b, q.b) && SameBits(p.angle, q.angle) && p.fill == q.fill &&
-           p.outline == q.outline && p.xorOutline == q.xorOutline;
+           p.outline == q.outline && p.xorOutline == q.xorOutline && p.orFill == q.orFill;
 }
 
 // One line of plain text that names the list: "list.csv:LINE: ..." or "'list.csv': ...", and
@@ -118,8 +118,11 @@ std::vector<Line> ListLines(std::string_view text) {
 void CheckEllipse(const ListFuzzInput& in, const ListEllipse& e) {
     for (const double v : {e.cx, e.cy, e.a, e.b, e.angle})
         if (!std::isfinite(v)) Fail("an ellipse was read with a value that is not finite", "");
-    if (!e.fill && !e.outline && !e.xorOutline)
+    if (!e.fill && !e.outline && !e.xorOutline && !e.orFill)
         Fail("an ellipse was read with nothing to draw", "");
+    for (const auto& value : {e.fill, e.outline, e.xorOutline, e.orFill})
+        if (value && *value > in.maxValue)
+            Fail("a value beyond the largest was read", std::to_string(*value));
     if (in.degrees && !(std::fabs(e.angle) < 2 * std::numbers::pi + 1e-12))
         Fail("an angle in degrees came out beyond a turn", std::to_string(e.angle));
 }

@@ -2,7 +2,7 @@
 """Writes the seed inputs of list_reader_fuzzer into list_corpus/ (layout: list_fuzz_input.h)."""
 import pathlib
 
-DEGREES, PADDED = 1, 2
+DEGREES, PADDED, WIDE = 1, 2, 4
 HEADER = b"cx,cy,a,b,angle,fill,outline,xor\n"
 
 # name: flags, piece sizes (bytes as stored), pad byte or None, list
@@ -23,6 +23,9 @@ SEEDS = {
     "open-quote": (0, [], None, HEADER + b"\"1,2,3,4,5,6,,\n"),
     "out-of-range": (0, [], None, HEADER + b"1e999,2,3,4,5,6,,\n"),
     "index-too-large": (0, [], None, HEADER + b"1,2,3,4,5,256,,\n"),
+    "or-column": (0, [], None, b"cx,cy,a,b,angle,or,fill\n1,2,3,4,5,128,\n1,2,3,4,5,,7\n"),
+    "wide-values": (WIDE, [5], None,
+                    b"cx,cy,a,b,angle,fill,or\n1,2,3,4,5,3000,65535\n1,2,3,4,5,65536,\n"),
     "empty": (0, [], None, b""),
     "only-comments": (0, [], None, b"# nothing\n\n"),
     "no-final-newline": (0, [7], None, HEADER + b"1,2,3,4,5,6,7,8"),

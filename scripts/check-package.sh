@@ -47,7 +47,7 @@ check_install() {
     [[ $soname =~ ^libovantra\.so\.[0-9]+\.[0-9]+$ ]] || { echo "SONAME: $soname" >&2; exit 1; }
     local foreign
     foreign=$(nm -D --defined-only "$so" | awk '{ $1 = ""; $2 = ""; print }' | c++filt |
-      grep -Ev '^ +(ovantra::|typeinfo for ovantra::|typeinfo name for ovantra::|vtable for ovantra::)' || true)
+      grep -Ev '^ +(ovantra::|void ovantra::|typeinfo for ovantra::|typeinfo name for ovantra::|vtable for ovantra::)' || true)
     [[ -z $foreign ]] || { echo "exported beside the API:$foreign" >&2; exit 1; }
   fi
 

@@ -16,7 +16,7 @@ packages=(
   # The Python module (pip through Debian's interpreter, offline), its tests and benchmarks.
   python3-dev python3-venv python3-pip python3-setuptools python3-numpy
   python3-pybind11 pybind11-dev python3-pytest mypy python3-dask python3-distributed
-  python3-scipy python3-skimage python3-opencv python3-pil
+  python3-scipy python3-skimage python3-opencv python3-pil python3-pandas
   # MPFR, the oracle of the sine and cosine tests.
   libmpfr-dev
   # The ARM64 cross build and its emulation (scripts/test-cross.sh), from Debian's arm64

@@ -6,8 +6,11 @@ Run by hand, after installing the module (see the README):
 
 Times are medians of 5 repetitions (time.perf_counter), each drawing the same ellipses into a
 cleared image, for two sets: the demo's sizes (a 40 ... 89, b 3 ... a - 3, on 400 x 400) and
-a = 1000 (b 10 ... 1000, on 2100 x 2100). The shape checks (shape_checks.py) run on 400
-ellipses with a from 2 to 3000, half of them thin (b^2 / a below 0.05).
+a = 1000 (b 10 ... 1000, on 2100 x 2100). Then a label image: 3,000 filled ellipses, each
+with its own label 1 ... 3000, on a 2048 x 2048 uint16 image (a and b 4 ... 40, any angle,
+centres anywhere on it), drawn by one draw_list call, by a loop of ovantra.fill, by a loop of
+cv2.ellipse and by skimage.draw.ellipse. The shape checks (shape_checks.py) run on 400 ellipses
+with a from 2 to 3000, half of them thin (b^2 / a below 0.05).
 """
 
 from __future__ import annotations
@@ -202,11 +205,73 @@ def sound_count(fill: Draw, outline: Draw, ellipses: list[Ellipse]) -> tuple[int
     return sound, failures
 
 
+def label_table(count: int, side: int) -> dict[str, npt.NDArray[np.float64]]:
+    rng = np.random.default_rng(4)
+    return {
+        "cx": rng.integers(0, side, count).astype(float),
+        "cy": rng.integers(0, side, count).astype(float),
+        "a": rng.integers(4, 41, count).astype(float),
+        "b": rng.integers(4, 41, count).astype(float),
+        "angle": rng.uniform(0, math.pi, count),
+        "fill": np.arange(1, count + 1, dtype=float),
+    }
+
+
+def label_runs(table: dict[str, npt.NDArray[np.float64]]) -> dict[str, Callable[[npt.NDArray[np.uint16]], None]]:
+    rows = list(zip(*(table[k].tolist() for k in ("cx", "cy", "a", "b", "angle", "fill"))))
+
+    def cv2_loop(image: npt.NDArray[np.uint16]) -> None:
+        # cv2.ellipse's angle turns clockwise as seen, in degrees; its axes are whole pixels.
+        for cx, cy, a, b, angle, label in rows:
+            cv2.ellipse(image, (int(cx), int(cy)), (int(a), int(b)), -math.degrees(angle), 0, 360,
+                        int(label), -1, cv2.LINE_8)
+
+    def skimage_loop(image: npt.NDArray[np.uint16]) -> None:
+        for cx, cy, a, b, angle, label in rows:
+            rr, cc = skimage.draw.ellipse(cy, cx, b, a, shape=image.shape, rotation=angle)
+            image[rr, cc] = label
+
+    def fill_loop(image: npt.NDArray[np.uint16]) -> None:
+        for cx, cy, a, b, angle, label in rows:
+            ovantra.fill(image, cx, cy, a, b, angle, int(label))
+
+    return {
+        "ovantra draw_list": lambda image: ovantra.draw_list(image, table),
+        "ovantra fill loop": fill_loop,
+        f"cv2.ellipse loop ({cv2.__version__})": cv2_loop,
+        f"skimage.draw.ellipse ({skimage.__version__})": skimage_loop,
+    }
+
+
+def label_image(count: int, side: int, repetitions: int = 5) -> None:
+    table = label_table(count, side)
+    runs = label_runs(table)
+    image = np.zeros((side, side), np.uint16)
+    times: dict[str, list[float]] = {name: [] for name in runs}
+    for _ in range(repetitions):
+        for name, run in runs.items():
+            image[...] = 0
+            start = time.perf_counter()
+            run(image)
+            times[name].append(time.perf_counter() - start)
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    cv2_time = next(t for name, t in medians.items() if name.startswith("cv2"))
+    print(f"\nlabel image: {count} filled ellipses, labels 1 ... {count}, {side} x {side} uint16 "
+          f"(median of {repetitions}):")
+    for name, seconds in medians.items():
+        print(f"  {name:34s} {seconds * 1e3:8.2f} ms  {seconds / count * 1e6:6.2f} µs per ellipse"
+              f"  cv2 loop / this: {cv2_time / seconds:5.2f}")
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--quick", action="store_true", help="fewer ellipses, for a smoke run")
     parser.add_argument("--times-only", action="store_true", help="skip the shape checks")
+    parser.add_argument("--labels-only", action="store_true", help="only the uint16 label image")
     args = parser.parse_args()
+    label_image(300 if args.quick else 3000, 2048)
+    if args.labels_only:
+        return
     libraries = peers()
     workloads = [demo_sizes(200 if args.quick else 2000), large(5 if args.quick else 40)]
 

@@ -78,12 +78,13 @@ inline std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
     return bytes;
 }
 
-// What libpng itself reads from a file: the header, the PLTE entries and the 8-bit rows.
+// What libpng itself reads from a file: the header, the PLTE entries and the rows as the file
+// holds them (16-bit samples as two bytes, most significant first).
 struct DecodedPng {
     std::uint32_t width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     std::vector<png_color> palette;
-    std::vector<std::uint8_t> pixels; // top row first
+    std::vector<std::uint8_t> pixels; // top row first, rows not padded
 };
 
 inline DecodedPng DecodePng(const std::vector<std::uint8_t>& bytes) {
@@ -110,9 +111,10 @@ inline DecodedPng DecodePng(const std::vector<std::uint8_t>& bytes) {
     png_colorp entries = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &entries, &count) != 0) d.palette.assign(entries, entries + count);
-    d.pixels.resize(std::size_t{d.width} * d.height);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    d.pixels.resize(rowBytes * d.height);
     for (std::uint32_t y = 0; y < d.height; ++y)
-        png_read_row(png, d.pixels.data() + std::size_t{y} * d.width, nullptr);
+        png_read_row(png, d.pixels.data() + std::size_t{y} * rowBytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return d;

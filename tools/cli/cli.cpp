@@ -17,10 +17,11 @@ namespace {
 
 // The part of --help after the commands' own.
 constexpr std::string_view CommonHelp =
-    R"(Images: IMAGE ending in .png (8-bit indexed PNG) or .bmp (8-bit BMP), in any case; "-" is
-standard output (PNG for draw, otherwise BMP). A regular file is written beside itself and
-then renamed into place, keeping its permission bits; a symbolic link is followed and its
-target replaced; a device or FIFO is written in place; a directory is refused.
+    R"(Images: IMAGE ending in .png (8-bit indexed PNG, or 16-bit greyscale for draw --depth 16)
+or .bmp (8-bit BMP), in any case; "-" is standard output (PNG for draw, otherwise BMP). A
+regular file is written beside itself and then renamed into place, keeping its permission
+bits; a symbolic link is followed and its target replaced; a device or FIFO is written in
+place; a directory is refused.
 Numbers are read alike in every locale: '.' as decimal point, exponents allowed.
 
 Exit codes:

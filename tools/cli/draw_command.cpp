@@ -3,6 +3,7 @@
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
 #include "image_io/palette_file.h"
+#include "image_io/png_writer.h"
 #include "input/input_error.h"
 #include "input/input_text.h"
 #include "list/ellipse_list_reader.h"
@@ -15,16 +16,36 @@
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <variant>
 
 namespace {
 
-PalettedImage StartingImage(const DrawOptions& o) {
-    if (o.onto) return ReadImageFile(*o.onto);
+// What the starting image must be for depth, or a refusal naming the file and the option.
+template <class Wanted> Wanted OfDepth(AnyImage image, const DrawOptions& o) {
+    if (auto* wanted = std::get_if<Wanted>(&image)) return std::move(*wanted);
+    const std::string name = InputLabel(*o.onto);
+    if (o.depth == PixelDepth::Eight)
+        throw InputError(name + ": a 16-bit greyscale image; draw onto it with --depth 16");
+    throw InputError(name + ": an 8-bit image; --depth 16 draws only onto 16-bit greyscale PNG");
+}
+
+PalettedImage StartingImage8(const DrawOptions& o) {
+    if (o.onto) return OfDepth<PalettedImage>(ReadImageFile(*o.onto), o);
     PalettedImage image;
     image.width = o.size->width;
     image.height = o.size->height;
-    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, o.background);
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height,
+                        static_cast<std::uint8_t>(o.background));
     image.palette = GreyPalette();
+    return image;
+}
+
+Grey16Image StartingImage16(const DrawOptions& o) {
+    if (o.onto) return OfDepth<Grey16Image>(ReadImageFile(*o.onto), o);
+    Grey16Image image;
+    image.width = o.size->width;
+    image.height = o.size->height;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, o.background);
     return image;
 }
 
@@ -60,18 +81,16 @@ void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
 
 } // namespace
 
-int RunDraw(const DrawOptions& o, const RenderStreams& io) {
-    // Every input is checked before the list is read, and the output is written only once the
-    // whole list has been drawn: a refusal anywhere leaves the output as it was.
-    const std::optional<Palette> palette =
-        o.palette ? std::optional(ReadPaletteFile(*o.palette)) : std::nullopt;
-    PalettedImage image = StartingImage(o);
-    if (palette) image.palette = *palette;
+namespace {
+
+// Draws the whole list onto target. Every input is checked before the list is read (the
+// caller has read the image), and nothing is written here: a refusal on any line leaves the
+// output as it was.
+template <class T>
+void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
     ListSource list;
     OpenList(o, io, list);
-
-    const ovantra::ImageRef target{image.pixels.data(), image.width, image.height, image.width};
-    EllipseListReader reader(*list.in, list.name, o.degrees);
+    EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth));
     Progress progress(io.err, io.errIsTerminal && !o.quiet, std::string(ProgramName) + ": draw",
                       list.size);
     std::int64_t lines = 0;
@@ -85,32 +104,58 @@ int RunDraw(const DrawOptions& o, const RenderStreams& io) {
         progress.Update(++lines, reader.BytesRead());
     }
     progress.Finish(lines, reader.BytesRead());
+}
 
+int RunDraw8(const DrawOptions& o, const RenderStreams& io) {
+    const std::optional<Palette> palette =
+        o.palette ? std::optional(ReadPaletteFile(*o.palette)) : std::nullopt;
+    PalettedImage image = StartingImage8(o);
+    if (palette) image.palette = *palette;
+    DrawList(ovantra::ImageRef{image.pixels.data(), image.width, image.height, image.width}, o, io);
     WriteOutput(o.out.path, EncodeImage(o.out.format, image.View(), image.palette), io.out);
     return ExitOk;
+}
+
+int RunDraw16(const DrawOptions& o, const RenderStreams& io) {
+    Grey16Image image = StartingImage16(o);
+    DrawList(ovantra::BasicImageRef<std::uint16_t>{image.pixels.data(), image.width, image.height,
+                                                   image.width},
+             o, io);
+    // ParseDrawOptions has refused BMP at this depth.
+    WriteOutput(o.out.path, EncodePng(image), io.out);
+    return ExitOk;
+}
+
+} // namespace
+
+int RunDraw(const DrawOptions& o, const RenderStreams& io) {
+    return o.depth == PixelDepth::Eight ? RunDraw8(o, io) : RunDraw16(o, io);
 }
 
 namespace {
 
 constexpr std::string_view DrawUsage =
     R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
-                 [--palette FILE] [--background C] [--degrees] [--quiet]
+                 [--depth 8|16] [--palette FILE] [--background C] [--degrees] [--quiet]
 )";
 
 constexpr std::string_view DrawHelp =
     R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
-  --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of index
-                  --background C (0 ... 255, default 0)
-  --onto IMAGE    start from this image (8-bit indexed or greyscale PNG, or 8-bit BMP),
-                  keeping its size and palette
+  --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of value
+                  --background C (0 ... 255, or 0 ... 65535 with --depth 16; default 0)
+  --onto IMAGE    start from this image, keeping its size and palette: 8-bit indexed or
+                  greyscale PNG, or 8-bit BMP; with --depth 16, a 16-bit greyscale PNG
   --ellipses FILE the list, "-" for standard input: CSV with a header line naming the
-                  columns cx, cy, a, b, angle (required) and fill, outline, xor (palette
-                  indices, optional; an empty cell is not drawn). Lines are drawn in order:
-                  fill, then outline, then the XOR outline. x runs right from the left
-                  column, y down from the top row; the centre is rounded to the nearest
-                  pixel, ties to even; the angle turns counter-clockwise as seen, in
-                  radians; a and b in either order. '#' lines and blank lines are skipped.
+                  columns cx, cy, a, b, angle (required) and fill, outline, xor, or (pixel
+                  values, optional; an empty cell is not drawn). Lines are drawn in order:
+                  fill, then outline, then the bits of or OR-ed into the filled ellipse,
+                  then the XOR outline. x runs right from the left column, y down from the
+                  top row; the centre is rounded to the nearest pixel, ties to even; the
+                  angle turns counter-clockwise as seen, in radians; a and b in either
+                  order. '#' lines and blank lines are skipped.
   --out IMAGE     the image to write, once every line has been drawn
+  --depth 8|16    8 (default): an indexed image, values 0 ... 255; 16: a 16-bit greyscale
+                  PNG, values 0 ... 65535 (no BMP, no --palette)
   --palette FILE  1024 bytes: 256 entries of red, green, blue and a spare byte (default:
                   the image's own for --onto, else a grey ramp)
   --degrees       angles in degrees

@@ -44,10 +44,22 @@ OutputTarget ParseOutput(std::string_view option, std::string_view text,
                      ": unknown image type; name the file .png or .bmp");
 }
 
+namespace {
+
+PixelDepth ParseDepth(std::string_view option, std::string_view text) {
+    if (text == "8") return PixelDepth::Eight;
+    if (text == "16") return PixelDepth::Sixteen;
+    throw UsageError(std::string(option) + ": " + Quote(text) + ": give 8 or 16");
+}
+
+} // namespace
+
 DrawOptions ParseDrawOptions(std::span<const std::string> args) {
     DrawOptions o;
     ArgCursor cursor(args);
     SeenOptions seen;
+    // Its range depends on --depth, which may come later.
+    std::string_view background;
     while (!cursor.Done()) {
         const std::string_view arg = cursor.Next();
         if (!arg.starts_with("--")) throw UsageError(Quote(arg) + ": unexpected argument");
@@ -68,8 +80,10 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
             o.out = ParseOutput(arg, cursor.Value(arg), ImageFormat::Png);
         } else if (arg == "--palette") {
             o.palette = ParsePath(arg, cursor.Value(arg));
+        } else if (arg == "--depth") {
+            o.depth = ParseDepth(arg, cursor.Value(arg));
         } else if (arg == "--background") {
-            o.background = static_cast<std::uint8_t>(ParseInteger(arg, cursor.Value(arg), 0, 255));
+            background = cursor.Value(arg);
         } else if (arg == "--degrees") {
             o.degrees = true;
         } else if (arg == "--quiet") {
@@ -82,7 +96,18 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
     if (!o.size && !o.onto) throw UsageError("--size or --onto: required");
     if (o.onto && seen.Has("--background"))
         throw UsageError("--background: only with --size; --onto keeps the image's pixels");
+    if (seen.Has("--background"))
+        o.background = static_cast<std::uint16_t>(
+            ParseInteger("--background", background, 0, MaxPixelValue(o.depth)));
     Require(seen, "--ellipses");
     Require(seen, "--out");
+    if (o.depth == PixelDepth::Sixteen) {
+        if (o.palette)
+            throw UsageError("--palette: only with --depth 8; a 16-bit greyscale image has no "
+                             "palette");
+        if (o.out.format == ImageFormat::Bmp)
+            throw UsageError("--out: " + Quote(o.out.path) +
+                             ": --depth 16 writes PNG only; BMP has no 16-bit greyscale");
+    }
     return o;
 }

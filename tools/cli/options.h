@@ -46,17 +46,28 @@ struct BitmapSize {
 // The name that means standard input, for --ellipses.
 inline constexpr const char* StandardInputName = "-";
 
+// Bits per pixel of the image draw makes: 8 is an indexed image with a palette, 16 a greyscale
+// one (grey levels or labels), which only PNG holds.
+enum class PixelDepth { Eight = 8, Sixteen = 16 };
+
+// The largest pixel value at depth: 255 or 65535.
+constexpr std::uint16_t MaxPixelValue(PixelDepth depth) {
+    return depth == PixelDepth::Eight ? 255 : 65535;
+}
+
 struct DrawOptions {
     std::optional<BitmapSize> size; // exactly one of size and onto
     std::optional<std::string> onto;
     std::string ellipses; // "-": standard input
     OutputTarget out;
-    std::optional<std::string> palette;
-    std::uint8_t background = 0; // only with size
+    PixelDepth depth = PixelDepth::Eight;
+    std::optional<std::string> palette;   // only at depth 8
+    std::uint16_t background = 0;         // only with size; at most MaxPixelValue(depth)
     bool degrees = false;
     bool quiet = false;
 };
 
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the
-// place of an option.
+// place of an option. At depth 16, a BMP output and --palette are refused: BMP has no 16-bit
+// greyscale in common use, and a greyscale image has no palette to give.
 DrawOptions ParseDrawOptions(std::span<const std::string> args);

@@ -15,24 +15,13 @@
 ImageReadError::ImageReadError(const std::string& name, const std::string& reason)
     : InputError(InputLabel(name) + ": " + reason) {}
 
-std::uint8_t* AppendRow(std::vector<std::uint8_t>& pixels, std::size_t rowBytes,
-                        std::size_t totalBytes) {
-    const std::size_t used = pixels.size();
-    if (used + rowBytes > pixels.capacity()) {
-        constexpr std::size_t FirstBlock = 1 << 16;
-        pixels.reserve(std::min(totalBytes, std::max({used + rowBytes, 2 * used, FirstBlock})));
-    }
-    pixels.resize(used + rowBytes);
-    return pixels.data() + used;
-}
-
 std::string SizeLimitReason(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height) +
            " pixels is beyond the limit (each side 1 ... " + std::to_string(MaxImageSide) +
            ", at most " + std::to_string(MaxImagePixels) + " pixels)";
 }
 
-PalettedImage ReadImage(std::istream& in, const std::string& name) {
+AnyImage ReadImage(std::istream& in, const std::string& name) {
     std::uint8_t start[sizeof PngSignature];
     const std::size_t got =
         ReadInput(*in.rdbuf(), reinterpret_cast<char*>(start), sizeof start, name);
@@ -44,7 +33,7 @@ PalettedImage ReadImage(std::istream& in, const std::string& name) {
     throw ImageReadError(name, "not a PNG or BMP image");
 }
 
-PalettedImage ReadImageFile(const std::string& path) {
+AnyImage ReadImageFile(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) throw ImageReadError(path, "is a directory");
     std::ifstream file(path, std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <exception>
@@ -87,12 +88,16 @@ bool ReadHeader(png_structp png, png_infop info, Header& h) {
     return true;
 }
 
-bool ReadRows(png_structp png, png_infop info, const Header& h, std::vector<std::uint8_t>& pixels) {
+// T is the sample: std::uint8_t or std::uint16_t, as the header's bit depth says.
+template <class T>
+bool ReadRows(png_structp png, png_infop info, const Header& h, std::vector<T>& pixels) {
     if (setjmp(png_jmpbuf(png))) return false;
+    // The file holds 16-bit samples most significant byte first; the pixels are in host order.
+    if (sizeof(T) == 2 && std::endian::native == std::endian::little) png_set_swap(png);
     png_read_update_info(png, info);
     const std::size_t total = std::size_t{h.width} * h.height;
     for (png_uint_32 y = 0; y < h.height; ++y)
-        png_read_row(png, AppendRow(pixels, h.width, total), nullptr);
+        png_read_row(png, reinterpret_cast<png_bytep>(AppendRow(pixels, h.width, total)), nullptr);
     // The chunks after the image data, up to IEND, so that a cut-off file is noticed.
     png_read_end(png, nullptr);
     return true;
@@ -115,11 +120,20 @@ std::string ColourTypeName(int colourType) {
     }
 }
 
-constexpr const char* Readable = "only 8-bit indexed and 8-bit greyscale PNG can be read";
+constexpr const char* Readable =
+    "only 8-bit indexed, 8-bit greyscale and 16-bit greyscale PNG can be read";
+
+bool Readable8(const Header& h) {
+    return h.bitDepth == 8 &&
+           (h.colourType == PNG_COLOR_TYPE_PALETTE || h.colourType == PNG_COLOR_TYPE_GRAY);
+}
+bool Readable16(const Header& h) {
+    return h.bitDepth == 16 && h.colourType == PNG_COLOR_TYPE_GRAY;
+}
 
 } // namespace
 
-PalettedImage ReadPng(std::istream& in, const std::string& name) {
+AnyImage ReadPng(std::istream& in, const std::string& name) {
     ReadState state{&in, &name, false, nullptr, {}};
     ReadStruct rs(state);
     png_structp png = rs.Png();
@@ -143,7 +157,7 @@ PalettedImage ReadPng(std::istream& in, const std::string& name) {
     if (!ReadHeader(png, info, h)) throw fail();
     if (h.colourType != PNG_COLOR_TYPE_PALETTE && h.colourType != PNG_COLOR_TYPE_GRAY)
         throw ImageReadError(name, ColourTypeName(h.colourType) + " PNG; " + Readable);
-    if (h.bitDepth != 8)
+    if (!Readable8(h) && !Readable16(h))
         throw ImageReadError(name, std::to_string(h.bitDepth) + "-bit " +
                                        ColourTypeName(h.colourType) + " PNG; " + Readable);
     if (h.interlace != PNG_INTERLACE_NONE)
@@ -151,6 +165,13 @@ PalettedImage ReadPng(std::istream& in, const std::string& name) {
     if (!ImageSizeAllowed(h.width, h.height))
         throw ImageReadError(name, SizeLimitReason(h.width, h.height));
 
+    if (Readable16(h)) {
+        Grey16Image grey;
+        grey.width = static_cast<std::int32_t>(h.width);
+        grey.height = static_cast<std::int32_t>(h.height);
+        if (!ReadRows(png, info, h, grey.pixels)) throw fail();
+        return grey;
+    }
     PalettedImage image;
     image.width = static_cast<std::int32_t>(h.width);
     image.height = static_cast<std::int32_t>(h.height);

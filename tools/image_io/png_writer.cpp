@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
@@ -54,22 +55,45 @@ private:
     png_infop info_;
 };
 
+// What goes into IHDR and PLTE, and where each row is, top row first.
+struct PngLayout {
+    png_uint_32 width;
+    png_uint_32 height;
+    int bitDepth;
+    int colourType;
+    const png_color* palette; // 256 entries, or nullptr for greyscale
+    const png_const_bytep* rows;
+};
+
 // Returns false when libpng failed; the reason is in the state. Only trivial locals here.
-bool WriteAll(png_structp png, png_infop info, const IndexedImage& image,
-              const png_color* colours) {
+bool WriteAll(png_structp png, png_infop info, const PngLayout& layout) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 256);
-    // Row filters predict neighbouring values, which palette indices are not: unfiltered rows
-    // compress best. zlib's default level stays: on a busy 4096 x 4096 image it costs some
-    // 0.05 s more than the fastest and makes the file a quarter smaller.
+    if (layout.palette != nullptr) png_set_PLTE(png, info, layout.palette, 256);
+    // Row filters predict neighbouring values, which palette indices and labels are not:
+    // unfiltered rows compress best. zlib's default level stays: on a busy 4096 x 4096 image it
+    // costs some 0.05 s more than the fastest and makes the file a quarter smaller.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (std::int32_t y = 0; y < image.height; ++y) png_write_row(png, image.RowFromTop(y).data());
+    // The file holds 16-bit samples most significant byte first; the rows are in host order.
+    if (layout.bitDepth == 16 && std::endian::native == std::endian::little) png_set_swap(png);
+    for (png_uint_32 y = 0; y < layout.height; ++y) png_write_row(png, layout.rows[y]);
     png_write_end(png, nullptr);
     return true;
+}
+
+std::vector<std::uint8_t> Encode(const PngLayout& layout, std::size_t reserve) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(reserve);
+    WriteState state{&bytes, false, {}};
+    WriteStruct png(state);
+    png_set_write_fn(png.Png(), &state, OnWrite, OnFlush);
+    if (!WriteAll(png.Png(), png.Info(), layout)) {
+        if (state.outOfMemory) throw std::bad_alloc();
+        throw std::runtime_error(std::string("PNG encoder failed: ") + state.error.text);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -79,15 +103,29 @@ std::vector<std::uint8_t> EncodePng(const IndexedImage& image, PaletteBytes pale
     png_color colours[256];
     for (std::size_t i = 0; i < 256; ++i)
         colours[i] = {palette[4 * i], palette[4 * i + 1], palette[4 * i + 2]};
+    std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::int32_t y = 0; y < image.height; ++y)
+        rows[static_cast<std::size_t>(y)] = image.RowFromTop(y).data();
+    const PngLayout layout{static_cast<png_uint_32>(image.width),
+                           static_cast<png_uint_32>(image.height),
+                           8,
+                           PNG_COLOR_TYPE_PALETTE,
+                           colours,
+                           rows.data()};
+    return Encode(layout, image.pixels.size() / 4 + 2048);
+}
 
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(image.pixels.size() / 4 + 2048);
-    WriteState state{&bytes, false, {}};
-    WriteStruct png(state);
-    png_set_write_fn(png.Png(), &state, OnWrite, OnFlush);
-    if (!WriteAll(png.Png(), png.Info(), image, colours)) {
-        if (state.outOfMemory) throw std::bad_alloc();
-        throw std::runtime_error(std::string("PNG encoder failed: ") + state.error.text);
-    }
-    return bytes;
+std::vector<std::uint8_t> EncodePng(const Grey16Image& image) {
+    image.CheckBlock();
+    const auto width = static_cast<std::size_t>(image.width);
+    std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_const_bytep>(image.pixels.data() + y * width);
+    const PngLayout layout{static_cast<png_uint_32>(image.width),
+                           static_cast<png_uint_32>(image.height),
+                           16,
+                           PNG_COLOR_TYPE_GRAY,
+                           nullptr,
+                           rows.data()};
+    return Encode(layout, image.pixels.size() / 2 + 2048);
 }

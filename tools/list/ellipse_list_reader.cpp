@@ -23,7 +23,7 @@ struct ColumnName {
     std::string_view name;
     bool required;
 };
-constexpr std::array<ColumnName, 8> ColumnNames = {{
+constexpr std::array<ColumnName, 9> ColumnNames = {{
     {"cx", true},
     {"cy", true},
     {"a", true},
@@ -32,7 +32,11 @@ constexpr std::array<ColumnName, 8> ColumnNames = {{
     {"fill", false},
     {"outline", false},
     {"xor", false},
+    {"or", false},
 }};
+
+constexpr std::string_view KnownColumns =
+    " (the columns are cx, cy, a, b, angle, fill, outline, xor, or)";
 
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -59,23 +63,28 @@ const char* ParseReal(std::string_view text, double& value) {
     return nullptr;
 }
 
-const char* ParseIndex(std::string_view text, std::optional<std::uint8_t>& index) {
+// False when the cell is not a whole number in 0 ... max; an empty cell is no value.
+bool ParseValue(std::string_view text, std::uint16_t max, std::optional<std::uint16_t>& value) {
     if (text.empty()) {
-        index.reset();
-        return nullptr;
+        value.reset();
+        return true;
     }
-    unsigned value = 0;
+    unsigned number = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ptr != end || ec != std::errc() || value > 255) return "not a palette index (0 ... 255)";
-    index = static_cast<std::uint8_t>(value);
-    return nullptr;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (ptr != end || ec != std::errc() || number > max) return false;
+    value = static_cast<std::uint16_t>(number);
+    return true;
 }
 
 } // namespace
 
-EllipseListReader::EllipseListReader(std::istream& in, std::string name, bool degrees)
+EllipseListReader::EllipseListReader(std::istream& in, std::string name, bool degrees,
+                                     std::uint16_t maxValue)
     : in_(in), name_(std::move(name)), shownName_(EscapedText(name_)), degrees_(degrees),
+      maxValue_(maxValue),
+      notAValue_((maxValue == 255 ? "not a palette index (0 ... " : "not a value (0 ... ") +
+                 std::to_string(maxValue) + ")"),
       buffer_(BufferBytes) {}
 
 std::string EllipseListReader::Where() const {
@@ -190,8 +199,7 @@ void EllipseListReader::ReadHeader() {
         const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
                                         [&](const ColumnName& c) { return c.name == cell; });
         if (known == ColumnNames.end())
-            Fail("unknown column " + QuotedCell(cell) +
-                 " (the columns are cx, cy, a, b, angle, fill, outline, xor)");
+            Fail("unknown column " + QuotedCell(cell) + std::string(KnownColumns));
         const auto index = static_cast<std::size_t>(known - ColumnNames.begin());
         if (seen[index]) Fail("column " + QuotedCell(cell) + " named twice");
         seen[index] = true;
@@ -201,8 +209,8 @@ void EllipseListReader::ReadHeader() {
         if (ColumnNames[i].required && !seen[i])
             Fail("no column " + QuotedCell(ColumnNames[i].name) +
                  " (cx, cy, a, b and angle are required)");
-    if (!seen[5] && !seen[6] && !seen[7])
-        Fail("none of the columns fill, outline and xor: nothing would be drawn");
+    if (!seen[5] && !seen[6] && !seen[7] && !seen[8])
+        Fail("none of the columns fill, outline, xor and or: nothing would be drawn");
     headerRead_ = true;
 }
 
@@ -222,6 +230,7 @@ bool EllipseListReader::Next(ListEllipse& e) {
         const Column column = columns_[i];
         const std::string_view cell = cells_[i];
         const char* why = nullptr;
+        std::optional<std::uint16_t>* value = nullptr;
         switch (column) {
         case Column::Cx:
             why = ParseReal(cell, e.cx);
@@ -239,20 +248,25 @@ bool EllipseListReader::Next(ListEllipse& e) {
             why = ParseReal(cell, e.angle);
             break;
         case Column::Fill:
-            why = ParseIndex(cell, e.fill);
+            value = &e.fill;
             break;
         case Column::Outline:
-            why = ParseIndex(cell, e.outline);
+            value = &e.outline;
             break;
         case Column::Xor:
-            why = ParseIndex(cell, e.xorOutline);
+            value = &e.xorOutline;
+            break;
+        case Column::Or:
+            value = &e.orFill;
             break;
         }
+        if (value != nullptr && !ParseValue(cell, maxValue_, *value)) why = notAValue_.c_str();
         if (why != nullptr)
             Fail("column " + QuotedCell(ColumnNames[static_cast<std::size_t>(column)].name) + ": " +
                  why);
     }
-    if (!e.fill && !e.outline && !e.xorOutline) Fail("no fill, outline or xor to draw");
+    if (!e.fill && !e.outline && !e.xorOutline && !e.orFill)
+        Fail("no fill, outline, xor or 'or' to draw");
     if (degrees_) e.angle = std::fmod(e.angle, 360.0) * (std::numbers::pi / 180);
     return true;
 }

@@ -1,7 +1,7 @@
 // Reads an ellipse list line by line, holding only the line at hand: CSV with a header line
-// that names the columns. cx, cy, a, b and angle are required; fill, outline and xor are
-// optional palette indices (0 ... 255), an empty cell meaning "not drawn", and each line draws
-// at least one. Columns come in any order; cells may be surrounded by spaces or double quotes.
+// that names the columns. cx, cy, a, b and angle are required; fill, outline, xor and or are
+// optional pixel values (0 ... the reader's largest value), an empty cell meaning "not drawn",
+// and each line draws at least one. Columns come in any order; cells may be surrounded by spaces or double quotes.
 // Blank lines and lines whose first non-blank character is '#' are skipped. A line ends at LF
 // or CR LF.
 #pragma once
@@ -22,9 +22,12 @@ inline constexpr std::size_t MaxListLineBytes = 262144;
 class EllipseListReader {
 public:
     // name is used in messages (StandardInputLabel for standard input). With degrees, the angle
-    // column is read in degrees and handed on in radians. in's stream buffer must report a
-    // failing read by throwing (see input/input_reading.h); it is read only through Next.
-    EllipseListReader(std::istream& in, std::string name, bool degrees);
+    // column is read in degrees and handed on in radians. maxValue is the largest pixel value
+    // the image being drawn holds: 255 for 8-bit palette indices, 65535 for 16 bits; a larger
+    // one is refused on its line. in's stream buffer must report a failing read by throwing
+    // (see input/input_reading.h); it is read only through Next.
+    EllipseListReader(std::istream& in, std::string name, bool degrees,
+                      std::uint16_t maxValue = 255);
 
     // The next ellipse; false at the end of the list. Throws InputError with a one-line message:
     // "NAME:LINE: reason" for a malformed line or header (a line longer than MaxListLineBytes
@@ -40,7 +43,7 @@ public:
     std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
-    enum class Column : std::uint8_t { Cx, Cy, A, B, Angle, Fill, Outline, Xor };
+    enum class Column : std::uint8_t { Cx, Cy, A, B, Angle, Fill, Outline, Xor, Or };
 
     bool NextLine(std::string_view& line);
     void ReadHeader();
@@ -51,6 +54,8 @@ private:
     std::string name_;
     std::string shownName_;
     bool degrees_;
+    std::uint16_t maxValue_;
+    std::string notAValue_; // the reason given for a value beyond maxValue_
     std::vector<Column> columns_; // in the order of the file's cells
     bool headerRead_ = false;
     std::int64_t line_ = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,8 +30,35 @@ std::int32_t CentrePixel(double v, const char* name) {
     return static_cast<std::int32_t>(pixel);
 }
 
-void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& line) {
+namespace {
+
+template <class T>
+std::optional<ovantra::BasicColour<T>> ColourOf(const std::optional<std::uint16_t>& value,
+                                                const char* name) {
+    if (!value) return std::nullopt;
+    constexpr std::uint16_t Max = std::numeric_limits<T>::max();
+    if (*value > Max)
+        throw ovantra::Error(std::string(name) + " is " + std::to_string(*value) + ", beyond " +
+                             std::to_string(Max));
+    return ovantra::BasicColour<T>(static_cast<T>(*value));
+}
+
+template <class T> void DrawLine(ovantra::BasicImageRef<T> image, const ListEllipse& line) {
     const ovantra::Ellipse e{CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b,
                              line.angle};
-    ovantra::Draw(image, e, {line.fill, line.outline, line.xorOutline});
+    const ovantra::BasicPaint<T> paint{.fill = ColourOf<T>(line.fill, "fill"),
+                                       .outline = ColourOf<T>(line.outline, "outline"),
+                                       .xorOutline = ColourOf<T>(line.xorOutline, "xor"),
+                                       .orFill = ColourOf<T>(line.orFill, "or")};
+    ovantra::Draw(image, e, paint);
+}
+
+} // namespace
+
+void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& line) {
+    DrawLine(image, line);
+}
+
+void DrawListEllipse(ovantra::BasicImageRef<std::uint16_t> image, const ListEllipse& line) {
+    DrawLine(image, line);
 }

@@ -14,8 +14,13 @@ struct ListEllipse {
     double b = 0;
     // Radians, turning the a-axis counter-clockwise as seen.
     double angle = 0;
-    // Palette indices; an empty one is not drawn.
-    std::optional<std::uint8_t> fill;
-    std::optional<std::uint8_t> outline;
-    std::optional<std::uint8_t> xorOutline;
+    // Pixel values: palette indices on an 8-bit image, grey levels or labels on a 16-bit one.
+    // An empty one is not drawn. Wide enough for either depth; the reader holds them to the
+    // depth being drawn.
+    std::optional<std::uint16_t> fill;
+    std::optional<std::uint16_t> outline;
+    std::optional<std::uint16_t> xorOutline;
+    // Bits OR-ed into every pixel of the filled ellipse, after the outline. Last, and with an
+    // initialiser, so that the rows built by position before it existed still build.
+    std::optional<std::uint16_t> orFill = std::nullopt;
 };

@@ -158,6 +158,17 @@ TEST(DrawOptions, EveryOption) {
     EXPECT_EQ(o.background, 255);
     EXPECT_TRUE(o.degrees);
     EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.depth, PixelDepth::Eight);
+}
+
+// --background's range follows --depth, wherever --depth comes.
+TEST(DrawOptions, DepthSetsTheBackgroundsRange) {
+    const DrawOptions o = ParseDrawOptions(std::vector<std::string>{
+        "--background", "65535", "--size", "2", "2", "--ellipses", "-", "--out", "-", "--depth",
+        "16"});
+    EXPECT_EQ(o.depth, PixelDepth::Sixteen);
+    EXPECT_EQ(o.background, 65535);
+    EXPECT_EQ(o.out.format, ImageFormat::Png);
 }
 
 } // namespace

@@ -388,7 +388,7 @@ TEST(RenderDraw, MessagesShowInputTextEscaped) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "ovantra-render: <stdin>:1: unknown column "
                      "'\\x1b[2J\\x1b]0;title\\x07\\0tail' (the columns are cx, cy, a, b, "
-                     "angle, fill, outline, xor)\n");
+                     "angle, fill, outline, xor, or)\n");
 
     // A name from the command line with a line break in it stays on its line too.
     const Outcome missing =

@@ -17,13 +17,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
 
-PalettedImage Read(const std::vector<std::uint8_t>& bytes, const std::string& name = "in.png") {
+AnyImage ReadAny(const std::vector<std::uint8_t>& bytes, const std::string& name = "in.png") {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     return ReadImage(in, name);
+}
+
+// The file read as an 8-bit image; anything else fails the test.
+PalettedImage Read(const std::vector<std::uint8_t>& bytes, const std::string& name = "in.png") {
+    AnyImage image = ReadAny(bytes, name);
+    if (auto* paletted = std::get_if<PalettedImage>(&image)) return std::move(*paletted);
+    ADD_FAILURE() << "read as a 16-bit image";
+    return {};
 }
 
 Palette SomePalette() {
@@ -91,6 +100,46 @@ TEST(ReadImage, ReadsWhatTheWritersWrite) {
                     EXPECT_EQ(r.palette[4 * i + c], palette[4 * i + c]);
         }
     }
+}
+
+// 16-bit values whose two bytes differ, so that a byte order mixed up anywhere shows.
+Grey16Image Labels(std::int32_t w, std::int32_t h) {
+    Grey16Image image{w, h, {}};
+    for (std::int32_t i = 0; i < w * h; ++i)
+        image.pixels.push_back(static_cast<std::uint16_t>(i == 0 ? 65535 : 0x0102 * i + 3));
+    return image;
+}
+
+// libpng reads our 16-bit file as greyscale with the values most significant byte first, and
+// our reader gives back the very values; a file libpng wrote without our code reads alike.
+TEST(Grey16Png, WrittenAndReadBack) {
+    const Grey16Image image = Labels(7, 5);
+    const std::vector<std::uint8_t> bytes = EncodePng(image);
+    const DecodedPng d = DecodePng(bytes);
+    EXPECT_EQ(d.bitDepth, 16);
+    EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_GRAY);
+    EXPECT_TRUE(d.palette.empty());
+    ASSERT_EQ(d.pixels.size(), 2 * image.pixels.size());
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        EXPECT_EQ(d.pixels[2 * i] << 8 | d.pixels[2 * i + 1], image.pixels[i]) << i;
+
+    const AnyImage back = ReadAny(bytes);
+    ASSERT_TRUE(std::holds_alternative<Grey16Image>(back));
+    EXPECT_EQ(std::get<Grey16Image>(back).width, 7);
+    EXPECT_EQ(std::get<Grey16Image>(back).height, 5);
+    EXPECT_EQ(std::get<Grey16Image>(back).pixels, image.pixels);
+
+    const AnyImage fixture =
+        ReadAny(MakePng({.width = 4, .height = 3, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 16}));
+    ASSERT_TRUE(std::holds_alternative<Grey16Image>(fixture));
+    const Grey16Image& grey = std::get<Grey16Image>(fixture);
+    for (std::uint32_t y = 0; y < 3; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) // the fixture sets the high byte only
+            EXPECT_EQ(grey.pixels[y * 4 + x], FixtureSample(x, y, 16) << 8);
+
+    EXPECT_THROW(EncodePng(Grey16Image{3, 3, std::vector<std::uint16_t>(8)}),
+                 std::invalid_argument);
+    EXPECT_THROW(EncodePng(Grey16Image{}), std::invalid_argument);
 }
 
 TEST(ReadImage, GreyscaleGetsARampAndAShortPaletteEndsInBlack) {
@@ -165,6 +214,7 @@ std::vector<std::uint8_t> Bmp(std::size_t at, std::vector<std::uint8_t> value) {
 
 TEST(ReadImage, RefusesWithOneLineNamingFileAndReason) {
     const auto good = MakePng({.width = 40, .height = 30});
+    const auto good16 = EncodePng(Labels(40, 30));
     const auto goodBmp = EncodeBmp({5, 3, Pattern(5, 3)}, SomePalette());
     struct Case {
         const char* what;
@@ -176,8 +226,15 @@ TEST(ReadImage, RefusesWithOneLineNamingFileAndReason) {
         {"RGBA", MakePng({.colourType = PNG_COLOR_TYPE_RGB_ALPHA}), "RGBA PNG"},
         {"grey+alpha", MakePng({.colourType = PNG_COLOR_TYPE_GRAY_ALPHA}),
          "greyscale with alpha PNG"},
-        {"16-bit grey", MakePng({.colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 16}),
-         "16-bit greyscale PNG"},
+        {"16-bit grey interlaced",
+         MakePng({.colourType = PNG_COLOR_TYPE_GRAY,
+                  .bitDepth = 16,
+                  .interlace = PNG_INTERLACE_ADAM7}),
+         "interlaced PNG"},
+        {"16-bit RGB", MakePng({.colourType = PNG_COLOR_TYPE_RGB, .bitDepth = 16}),
+         "RGB PNG"},
+        {"16-bit grey+alpha", MakePng({.colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .bitDepth = 16}),
+         "greyscale with alpha PNG"},
         {"4-bit grey", MakePng({.colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 4}),
          "4-bit greyscale PNG"},
         {"1-bit", MakePng({.bitDepth = 1, .paletteEntries = 2}), "1-bit indexed PNG"},
@@ -189,6 +246,8 @@ TEST(ReadImage, RefusesWithOneLineNamingFileAndReason) {
         {"half a signature", Cut(good, 4), "not a PNG or BMP image"},
         {"cut in IHDR", Cut(good, 20), "truncated PNG"},
         {"cut in IDAT", Cut(good, IdatData(good) + 10), "truncated PNG"},
+        {"16-bit cut in IDAT", Cut(good16, IdatData(good16) + 10), "truncated PNG"},
+        {"16-bit no IEND", Cut(good16, good16.size() - 12), "truncated PNG"},
         {"no IEND", Cut(good, good.size() - 12), "truncated PNG"},
         {"cut in IEND's CRC", Cut(good, good.size() - 2), "truncated PNG"},
         {"IHDR CRC", Flip(good, 20), "corrupt PNG: IHDR: CRC error"},
@@ -209,7 +268,7 @@ TEST(ReadImage, RefusesWithOneLineNamingFileAndReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            Read(c.bytes, "dir/picture.png");
+            ReadAny(c.bytes, "dir/picture.png");
             ADD_FAILURE() << "accepted";
         } catch (const ImageReadError& e) {
             const std::string message = e.what();
@@ -236,7 +295,8 @@ TEST(ReadImageFile, MissingFileAndDirectory) {
 TEST(ReadImage, AFailingReadIsAReadError) {
     const auto png = MakePng({.width = 40, .height = 30});
     const auto bmp = EncodeBmp({5, 3, Pattern(5, 3)}, SomePalette());
-    for (const auto& bytes : {png, bmp}) {
+    const auto png16 = EncodePng(Labels(40, 30));
+    for (const auto& bytes : {png, bmp, png16}) {
         const std::string text(bytes.begin(), bytes.end());
         FailingInput whole(text, 7, 0);
         std::istream wholeStream(&whole);

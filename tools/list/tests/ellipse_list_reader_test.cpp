@@ -92,6 +92,59 @@ TEST(EllipseListReader, AHeaderAloneIsAnEmptyList) {
     EXPECT_TRUE(ReadAll("# none yet\ncx,cy,a,b,angle,outline").empty());
 }
 
+// The or column is a value like the others, and alone it is enough to draw a line.
+TEST(EllipseListReader, OrColumn) {
+    const auto all = ReadAll("cx,cy,a,b,angle,or,fill\n1,2,3,4,5,128,\n1,2,3,4,5,,7\n");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].orFill, 128);
+    EXPECT_FALSE(all[0].fill);
+    EXPECT_FALSE(all[1].orFill);
+    EXPECT_EQ(all[1].fill, 7);
+}
+
+// Each value column takes 0 ... the reader's largest value, and names itself and the range
+// on the line that goes beyond it.
+TEST(EllipseListReader, ValuesUpToTheDepthsLargest) {
+    struct Case {
+        std::uint16_t max;
+        std::string cell;
+        std::string error; // "" when the cell reads as its number
+    };
+    const std::vector<Case> cases = {
+        {255, "255", ""},
+        {255, "256", "not a palette index (0 ... 255)"},
+        {255, "3000", "not a palette index (0 ... 255)"},
+        {65535, "256", ""},
+        {65535, "3000", ""},
+        {65535, "65535", ""},
+        {65535, "0", ""},
+        {65535, "65536", "not a value (0 ... 65535)"},
+        {65535, "4294967296", "not a value (0 ... 65535)"},
+        {65535, "-1", "not a value (0 ... 65535)"},
+        {65535, "1e3", "not a value (0 ... 65535)"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string column : {"fill", "outline", "xor", "or"}) {
+            SCOPED_TRACE(column + " = " + c.cell + " of " + std::to_string(c.max));
+            std::istringstream in("cx,cy,a,b,angle," + column + "\n# first\n1,2,3,4,5," +
+                                  c.cell + "\n");
+            EllipseListReader reader(in, "list.csv", false, c.max);
+            ListEllipse e;
+            try {
+                ASSERT_TRUE(reader.Next(e));
+                EXPECT_EQ(c.error, "");
+                const auto value = column == "fill"      ? e.fill
+                                   : column == "outline" ? e.outline
+                                   : column == "xor"     ? e.xorOutline
+                                                         : e.orFill;
+                EXPECT_EQ(value, std::stoi(c.cell));
+            } catch (const InputError& error) {
+                EXPECT_EQ(error.what(), "list.csv:3: column '" + column + "': " + c.error);
+            }
+        }
+    }
+}
+
 // Every malformed list stops at its first bad line, with the line number and the reason.
 TEST(EllipseListReader, BadLines) {
     struct Case {
@@ -104,16 +157,19 @@ TEST(EllipseListReader, BadLines) {
         {"# only a comment\n\n", "'list.csv': empty list, no header line"},
         {"cx,cy,a,b,angle,fill,colour\n",
          "list.csv:1: unknown column 'colour' (the columns are cx, cy, a, b, angle, fill, "
-         "outline, xor)"},
+         "outline, xor, or)"},
         {"cx,cy,a,b,angle,fill,\n", "list.csv:1: unknown column '' (the columns are cx, cy, a, "
-                                    "b, angle, fill, outline, xor)"},
+                                    "b, angle, fill, outline, xor, or)"},
         {"CX,cy,a,b,angle,fill\n", "list.csv:1: unknown column 'CX' (the columns are cx, cy, "
-                                   "a, b, angle, fill, outline, xor)"},
+                                   "a, b, angle, fill, outline, xor, or)"},
+        {"cx,cy,a,b,angle,OR\n", "list.csv:1: unknown column 'OR' (the columns are cx, cy, "
+                                 "a, b, angle, fill, outline, xor, or)"},
+        {"cx,cy,a,b,angle,or,fill,or\n", "list.csv:1: column 'or' named twice"},
         {"cx,cy,a,b,angle,fill,cy\n", "list.csv:1: column 'cy' named twice"},
         {"\n#\ncx,cy,a,b,fill\n",
          "list.csv:3: no column 'angle' (cx, cy, a, b and angle are required)"},
-        {"cx,cy,a,b,angle\n", "list.csv:1: none of the columns fill, outline and xor: nothing "
-                              "would be drawn"},
+        {"cx,cy,a,b,angle\n", "list.csv:1: none of the columns fill, outline, xor and or: "
+                              "nothing would be drawn"},
         {"cx,\"cy,a,b,angle,fill\n", "list.csv:1: header: a quote is not closed"},
         {h + "1,2,3,x,5,6,7,8\n", "list.csv:2: column 'b': not a number"},
         {h + "1,2,3,4,5,6,7,8\n\n# fine so far\n1,2,3,,5,6,7,8\n", "list.csv:5: column 'b': empty"},
@@ -129,7 +185,9 @@ TEST(EllipseListReader, BadLines) {
         {h + "1,2,3,4,5,256,7,8\n", "list.csv:2: column 'fill': not a palette index (0 ... 255)"},
         {h + "1,2,3,4,5,6,-1,8\n", "list.csv:2: column 'outline': not a palette index (0 ... 255)"},
         {h + "1,2,3,4,5,6,7,2.0\n", "list.csv:2: column 'xor': not a palette index (0 ... 255)"},
-        {h + "1,2,3,4,5,,,\n", "list.csv:2: no fill, outline or xor to draw"},
+        {h + "1,2,3,4,5,,,\n", "list.csv:2: no fill, outline, xor or 'or' to draw"},
+        {"cx,cy,a,b,angle,fill,or\n1,2,3,4,5,,\n",
+         "list.csv:2: no fill, outline, xor or 'or' to draw"},
         {h + "1,2,3,4,5,\"6\"x,7,8\n", "list.csv:2: text after a closing quote"},
         {h + "1,2,3,4,5,6\"\",7,8\n", "list.csv:2: a quote inside a cell"},
         {h + "1,2,3,4,5,6,7,\"8\n", "list.csv:2: a quote is not closed"},
@@ -193,7 +251,7 @@ TEST(EllipseListReader, AFailingReadIsNeverTheEnd) {
 // does not cut the message.
 TEST(EllipseListReader, MessagesEscapeWhatTheInputHolds) {
     using namespace std::string_literals;
-    const std::string known = " (the columns are cx, cy, a, b, angle, fill, outline, xor)";
+    const std::string known = " (the columns are cx, cy, a, b, angle, fill, outline, xor, or)";
     struct Case {
         std::string text, name, message;
     };

@@ -1,39 +1,33 @@
-"""Type stubs of the extension module; the package ovantra re-exports its public names."""
+"""Type stubs of the extension module; the package ovantra wraps its drawing functions."""
+
+from typing import Any
 
 import numpy as np
 import numpy.typing as npt
 
-_Image = npt.NDArray[np.uint8]
+_Image = npt.NDArray[Any]
 _Column = npt.NDArray[np.float64]
+_Colours = dict[str, tuple[npt.NDArray[Any], npt.NDArray[np.bool_] | None]]
 
 __version__: str
 
 class Error(ValueError):
     """An argument or a list row that cannot be drawn; a ValueError."""
 
-def fill(
-    image: _Image, cx: float, cy: float, a: float, b: float, angle: float, colour: int
+def _fill(
+    image: _Image, cx: Any, cy: Any, a: Any, b: Any, angle: Any, colour: Any, unused: None, op: Any
 ) -> None: ...
-def outline(
-    image: _Image, cx: float, cy: float, a: float, b: float, angle: float, colour: int
+def _outline(
+    image: _Image, cx: Any, cy: Any, a: Any, b: Any, angle: Any, colour: Any, unused: None, op: Any
 ) -> None: ...
-def outline_xor(
-    image: _Image, cx: float, cy: float, a: float, b: float, angle: float, colour: int
+def _outline_xor(
+    image: _Image, cx: Any, cy: Any, a: Any, b: Any, angle: Any, colour: Any, unused: None, op: Any
 ) -> None: ...
-def fill_outlined(
-    image: _Image,
-    cx: float,
-    cy: float,
-    a: float,
-    b: float,
-    angle: float,
-    fill: int,
-    outline: int,
+def _fill_outlined(
+    image: _Image, cx: Any, cy: Any, a: Any, b: Any, angle: Any, fill: Any, outline: Any, op: Any
 ) -> None: ...
-def fill_spans(cx: float, cy: float, a: float, b: float, angle: float) -> npt.NDArray[np.int32]: ...
-def bounds(
-    cx: float, cy: float, a: float, b: float, angle: float
-) -> tuple[int, int, int, int]: ...
+def _fill_spans(cx: Any, cy: Any, a: Any, b: Any, angle: Any) -> npt.NDArray[np.int32]: ...
+def _bounds(cx: Any, cy: Any, a: Any, b: Any, angle: Any) -> tuple[int, int, int, int]: ...
 def _draw_columns(
     image: _Image,
     cx: _Column,
@@ -41,17 +35,9 @@ def _draw_columns(
     a: _Column,
     b: _Column,
     angle: _Column,
-    fill: _Column | None,
-    outline: _Column | None,
-    xor: _Column | None,
+    colours: _Colours,
 ) -> None: ...
+def _check_colour(image: _Image, colour: Any, where: str) -> None: ...
 def _check_columns(
-    cx: _Column,
-    cy: _Column,
-    a: _Column,
-    b: _Column,
-    angle: _Column,
-    fill: _Column | None,
-    outline: _Column | None,
-    xor: _Column | None,
+    cx: _Column, cy: _Column, a: _Column, b: _Column, angle: _Column
 ) -> npt.NDArray[np.int64]: ...

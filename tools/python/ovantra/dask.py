@@ -15,21 +15,33 @@ from dask.array.core import Array, normalize_chunks
 from dask.base import tokenize
 from dask.highlevelgraph import HighLevelGraph
 
-from . import Error, _list_columns
-from ._ovantra import _check_columns, _draw_columns
+from ._ovantra import Error, _check_colour, _check_columns, _draw_columns
+from ._table import ColourColumn, list_columns
 
 __all__ = ["draw_array"]
 
-# Rows of the packed list a tile receives: the ellipse, then the three colours (negative: not
-# drawn). Centres are already rounded and moved into the tile's coordinates.
-_FIELDS = ("cx", "cy", "a", "b", "angle", "fill", "outline", "xor")
+# A tile's share of the list: the ellipses' rows (cx, cy, a, b, angle), their centres rounded
+# and moved into the tile's coordinates, and the same rows of each colour column.
+Geometry = npt.NDArray[np.float64]
 
 
-def _draw_tile(rows: npt.NDArray[np.float64], shape: tuple[int, int], background: int) -> Any:
-    tile = np.full(shape, background, dtype=np.uint8)
+def _draw_tile(
+    rows: Geometry,
+    colours: dict[str, list[Any]],
+    shape: tuple[int, int],
+    background: Any,
+    dtype: np.dtype[Any],
+) -> Any:
+    tile = np.full(shape, background, dtype=dtype)
     if rows.shape[1]:
-        _draw_columns(tile, *rows)
+        cx, cy, a, b, angle = rows
+        _draw_columns(tile, cx, cy, a, b, angle, {name: (pair[0], pair[1]) for name, pair in colours.items()})
     return tile
+
+
+def _rows_of(colour: ColourColumn, taken: npt.NDArray[np.int64]) -> list[Any]:
+    values, missing = colour
+    return [values[taken], None if missing is None else missing[taken]]
 
 
 def _chunk_starts(sizes: tuple[int, ...]) -> npt.NDArray[np.int64]:
@@ -46,37 +58,48 @@ def _tiles_met(
     return first_tile.astype(np.int64), last_tile.astype(np.int64)
 
 
-def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int = 0) -> Array:
-    """Render a list of ellipses as a lazy uint8 ``dask.array.Array`` of the given shape.
+def draw_array(
+    table: Any, shape: tuple[int, int], chunks: Any, background: Any = 0, dtype: Any = np.uint8
+) -> Array:
+    """Render a list of ellipses as a lazy 2-D ``dask.array.Array`` of the given shape and dtype.
 
-    table: as for ``ovantra.draw_list``; every row is checked now, so a bad row raises
-        ``ovantra.Error`` here rather than when the array is computed.
+    table: as for ``ovantra.draw_list``; every row is checked now, against dtype, so a bad row
+        raises ``ovantra.Error`` here rather than when the array is computed.
     shape: (height, width) of the image.
     chunks: tile sizes, in any form ``dask.array`` accepts (``2048``, ``(1000, 1000)``, ...).
-    background: the palette index of the pixels no ellipse draws, 0 ... 255.
+    background: the value of the pixels no ellipse draws, a value of dtype (as a colour is).
+    dtype: any dtype that ``ovantra.fill`` draws into; ``np.uint32`` makes label images of up
+        to 2**32 - 1 labels.
 
-    Raises TypeError or ovantra.Error for a bad table, shape or background.
+    Raises TypeError or ovantra.Error for a bad table, shape, dtype or background.
     """
-    columns = _list_columns(table)
+    columns = list_columns(table)
     if len(shape) != 2 or any(not isinstance(side, (int, np.integer)) for side in shape):
         raise TypeError(f"shape: expected (height, width) as two integers, got {shape!r}")
     if any(side < 0 for side in shape) or any(side > 2**31 - 1 for side in shape):
         raise Error(f"shape: each side must be 0 ... 2**31 - 1, got {tuple(shape)}")
-    if not isinstance(background, (int, np.integer)) or isinstance(background, bool):
-        raise TypeError(f"background: expected an integer, got {type(background).__name__}")
-    if not 0 <= background <= 255:
-        raise Error(f"background: {background} is not a palette index (0 ... 255)")
+    try:
+        pixel = np.dtype(dtype)
+    except TypeError as error:
+        raise TypeError(f"dtype: {dtype!r} is not a numpy dtype") from error
+    if pixel.kind not in "biuf" or pixel.itemsize > 8 or pixel.kind + str(pixel.itemsize) == "f2":
+        raise TypeError(
+            f"dtype: {pixel} is not drawn; expected bool, int8 ... int64, uint8 ... uint64, "
+            "float32 or float64"
+        )
+    # Every check of the image's type, the background's and the rows' colours, as drawing
+    # makes them: on an empty image of the dtype, where no row is drawn.
+    _check_colour(np.empty((0, 0), pixel), background, "background")
+    _draw_columns(np.empty((0, 0), pixel), *columns[:5], columns.colours)
     height, width = int(shape[0]), int(shape[1])
-    normalised = normalize_chunks(chunks, (height, width), dtype=np.uint8)
+    normalised = normalize_chunks(chunks, (height, width), dtype=pixel)
 
     # cx, cy, x0, y0, x1, y1 per row: the rounded centre and ovantra.bounds, from the library.
-    placed = _check_columns(*columns)
+    placed = _check_columns(*columns[:5])
     count = len(placed)
-    packed = np.empty((len(_FIELDS), count), dtype=np.float64)
+    packed = np.empty((5, count), dtype=np.float64)
     packed[0:2] = placed[:, 0:2].T
     packed[2], packed[3], packed[4] = columns.a, columns.b, columns.angle
-    for row, colour in zip((5, 6, 7), (columns.fill, columns.outline, columns.xor)):
-        packed[row] = -1.0 if colour is None else colour
 
     y_starts = _chunk_starts(normalised[0])
     x_starts = _chunk_starts(normalised[1])
@@ -102,14 +125,20 @@ def draw_array(table: Any, shape: tuple[int, int], chunks: Any, background: int 
     ellipse_of = visible[owner[order]]
     bounds = np.searchsorted(tile_id[order], np.arange(len(y_starts) * tiles_across))
 
-    name = "ovantra-draw-" + tokenize(packed, (height, width), normalised, background)
+    name = "ovantra-draw-" + tokenize(
+        packed, columns.colours, (height, width), normalised, background, pixel.str
+    )
     graph: dict[Any, Any] = {}
     for i, tile_height in enumerate(normalised[0]):
         for j, tile_width in enumerate(normalised[1]):
             tile = i * tiles_across + j
-            rows = packed[:, ellipse_of[bounds[tile] : bounds[tile + 1]]]
+            taken = ellipse_of[bounds[tile] : bounds[tile + 1]]
+            rows = packed[:, taken]
             rows[0] -= x_starts[j]
             rows[1] -= y_starts[i]
-            graph[(name, i, j)] = (_draw_tile, rows, (tile_height, tile_width), int(background))
+            colours = {key: _rows_of(colour, taken) for key, colour in columns.colours.items()}
+            graph[(name, i, j)] = (
+                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel
+            )
     layer = HighLevelGraph.from_collections(name, graph, dependencies=[])
-    return Array(layer, name, normalised, dtype=np.uint8)
+    return Array(layer, name, normalised, dtype=pixel)

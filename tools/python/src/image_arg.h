@@ -1,35 +1,45 @@
-// The `image` argument of every drawing function: a writable 2-D uint8 numpy array, drawn in
-// place. The library takes a row stride only, so views whose columns are not adjacent bytes
-// (img[:, ::2], img[::-1, ::-1], img.T) are drawn through a contiguous copy (see DrawRow).
+// The `image` argument of every drawing function: a writable numpy array of one of the
+// PixelTypes, H x W or H x W x C (C = 1 ... 4 channels), drawn in place through its own strides.
 #pragma once
+
+#include "pixel_type.h"
 
 #include <ovantra/ovantra.h>
 
-#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace ovantra_python {
 
 struct ImageArg {
-    // Pixel (x, y) is at pixels + y * rowStride + x * columnStride.
-    std::uint8_t* pixels;
+    PixelType type;
+    // Element (x, y, c) is at pixels + y * rowStride + x * pixelStride + c * channelStride,
+    // in elements, as the library counts them.
+    void* pixels;
     std::int32_t width;
     std::int32_t height;
     std::ptrdiff_t rowStride;
-    std::ptrdiff_t columnStride;
+    std::ptrdiff_t pixelStride;
+    std::int32_t channels;
+    std::ptrdiff_t channelStride;
 
-    // True when the library can draw straight into the array.
-    bool Direct() const { return columnStride == 1; }
-    // Only meaningful when Direct().
-    ovantra::ImageRef Ref() const { return {pixels, width, height, rowStride}; }
+    bool Empty() const { return width == 0 || height == 0; }
+
+    template <class T>
+    ovantra::BasicImageRef<T> Ref() const {
+        return {static_cast<T*>(pixels), width, height, rowStride, pixelStride, channels,
+                channelStride};
+    }
 };
 
-// Checks `image` and describes its memory. Raises TypeError for anything that is not a numpy
-// array of dtype uint8, and ValueError for an array that is not 2-D, is read-only or has a side
-// longer than 2^31 - 1. The array must be kept alive (and not resized) while the result is used.
-ImageArg ImageFromArray(const pybind11::handle& image);
+// Checks `image` for function (the name that messages start with) and describes its memory.
+// Raises TypeError for anything but a numpy array of a supported, native-order dtype, and
+// ValueError for a wrong number of dimensions or channels, a read-only array, a side longer than
+// 2^31 - 1, strides that are not whole elements, or pixels that share memory (a zero stride).
+// The array must stay alive, unresized, while the result is used.
+ImageArg ImageFromArray(const pybind11::handle& image, const std::string& function);
 
 } // namespace ovantra_python

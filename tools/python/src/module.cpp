@@ -1,8 +1,10 @@
-// The extension module ovantra._ovantra. The package ovantra re-exports it and adds the table
-// handling of draw_list in Python.
-#include "draw.h"
+// The extension module ovantra._ovantra. The package ovantra wraps its drawing functions in
+// Python ones (for their signatures and docstrings) and adds the table handling of draw_list.
+#include "colour_arg.h"
+#include "ellipse_arg.h"
 #include "image_arg.h"
-#include "row_args.h"
+#include "list_table.h"
+#include "single.h"
 
 #include <ovantra/ovantra.h>
 
@@ -12,9 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -22,51 +23,12 @@ using namespace ovantra_python;
 
 namespace {
 
-using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-// One ellipse drawn by the same rule as a row of a list, so that the centre is rounded alike.
-ListEllipse Row(double cx, double cy, double a, double b, double angle,
-                std::optional<std::uint8_t> fill, std::optional<std::uint8_t> outline,
-                std::optional<std::uint8_t> xorOutline) {
-    return {cx, cy, a, b, angle, fill, outline, xorOutline};
-}
-
 // The ellipse of the functions that take no image, its centre rounded as for drawing.
-ovantra::Ellipse Placed(double cx, double cy, double a, double b, double angle) {
-    return PlacedEllipse(Row(cx, cy, a, b, angle, std::nullopt, std::nullopt, std::nullopt));
-}
-
-// Checks before anything is drawn, then draws with the GIL released.
-void DrawOne(const py::handle& image, const ListEllipse& row) {
-    const ImageArg target = ImageFromArray(image);
-    CheckRow(row);
-    py::gil_scoped_release unlocked;
-    DrawRow(target, row);
-}
-
-const double* ColumnData(const std::optional<Column>& column, std::size_t rows, const char* name) {
-    if (!column) return nullptr;
-    if (column->ndim() != 1 || static_cast<std::size_t>(column->shape(0)) != rows) {
-        throw ovantra::Error(std::string("table: column '") + name +
-                             "' does not have one value per row");
-    }
-    return column->data();
-}
-
-ListColumns ColumnsFromArrays(const Column& cx, const Column& cy, const Column& a, const Column& b,
-                              const Column& angle, const std::optional<Column>& fill,
-                              const std::optional<Column>& outline,
-                              const std::optional<Column>& xorColour) {
-    const auto rows = static_cast<std::size_t>(cx.ndim() == 1 ? cx.shape(0) : 0);
-    return {rows,
-            ColumnData(cx, rows, "cx"),
-            ColumnData(cy, rows, "cy"),
-            ColumnData(a, rows, "a"),
-            ColumnData(b, rows, "b"),
-            ColumnData(angle, rows, "angle"),
-            ColumnData(fill, rows, "fill"),
-            ColumnData(outline, rows, "outline"),
-            ColumnData(xorColour, rows, "xor")};
+ovantra::Ellipse Placed(const char* function, const py::handle& cx, const py::handle& cy,
+                        const py::handle& a, const py::handle& b, const py::handle& angle) {
+    return CheckedEllipse(NumberArg(cx, function, "cx"), NumberArg(cy, function, "cy"),
+                          NumberArg(a, function, "a"), NumberArg(b, function, "b"),
+                          NumberArg(angle, function, "angle"), function);
 }
 
 py::array_t<std::int32_t> SpansArray(const std::vector<ovantra::Span>& spans) {
@@ -81,33 +43,35 @@ py::array_t<std::int32_t> SpansArray(const std::vector<ovantra::Span>& spans) {
     return result;
 }
 
-constexpr const char* ModuleDoc = R"(Exact rotated ellipses drawn in place on 8-bit numpy images.
+ListColumns Columns(const GeometryColumn& cx, const GeometryColumn& cy, const GeometryColumn& a,
+                    const GeometryColumn& b, const GeometryColumn& angle,
+                    const py::dict& colours) {
+    ListColumns columns{cx, cy, a, b, angle, {}};
+    for (const auto& [name, column] : colours) {
+        const auto pair = column.cast<py::tuple>();
+        columns.colours.push_back({name.cast<std::string>(), pair[0].cast<py::array>(), pair[1]});
+    }
+    return columns;
+}
 
-Images are writable 2-D uint8 arrays indexed [y, x], row 0 at the top; views with any
-strides, negative ones included, are drawn in place. Centres are pixel positions: a float
-centre is rounded to the nearest pixel, ties to even. Semi-axes a and b are in pixels, in
-either order; the angle is in radians and turns the a-axis counter-clockwise as the image is
-seen. Ellipses are clipped to the image. Every function checks all of its arguments before it
-writes a pixel and releases the GIL while it draws.)";
-
-constexpr const char* EllipseArgsDoc = R"(
-image: writable 2-D numpy array of dtype uint8, drawn in place.
-cx, cy: centre pixel (column, row); floats are rounded to nearest, ties to even.
-a, b: semi-axes in pixels, finite, 0.5 <= a, b <= 2**20, in either order.
-angle: radians, counter-clockwise as seen, finite.)";
-
-constexpr const char* RaisesDoc = R"(
-Raises TypeError when image is not a uint8 numpy array, ValueError when it is not 2-D or is
-read-only, and ovantra.Error for an argument out of range; nothing is drawn then.)";
-
-std::string Doc(const char* head, const char* colours) {
-    return std::string(head) + "\n" + EllipseArgsDoc + colours + "\n" + RaisesDoc;
+void BindSingle(py::module_& m, const char* name, Shape shape) {
+    const bool pair = shape == Shape::FillOutlined;
+    m.def(
+        name,
+        [shape](const py::handle& image, const py::handle& cx, const py::handle& cy,
+                const py::handle& a, const py::handle& b, const py::handle& angle,
+                const py::handle& first, const py::handle& second, const py::handle& op) {
+            DrawSingle(shape, image, {cx, cy, a, b, angle}, first, second, op);
+        },
+        py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
+        py::arg("angle"), py::arg(pair ? "fill" : "colour"), py::arg(pair ? "outline" : "unused"),
+        py::arg("op"), "The drawing of the function of the same name without the underscore.");
 }
 
 } // namespace
 
 PYBIND11_MODULE(_ovantra, m) {
-    m.doc() = ModuleDoc;
+    m.doc() = "The compiled part of ovantra; use the package's functions.";
     // The library's own version, the project's one number, which the package metadata shares.
     m.attr("__version__") = ovantra::Version();
 
@@ -123,134 +87,68 @@ PYBIND11_MODULE(_ovantra, m) {
     });
     error.doc() = "An argument or a list row that cannot be drawn; a ValueError.";
 
-    m.def(
-        "fill",
-        [](const py::handle& image, double cx, double cy, double a, double b, double angle,
-           long long colour) {
-            DrawOne(image, Row(cx, cy, a, b, angle, ColourFromInteger(colour, "colour"),
-                               std::nullopt, std::nullopt));
-        },
-        py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
-        py::arg("angle"), py::arg("colour"),
-        Doc("Fill the ellipse with palette index colour.", "\ncolour: palette index 0 ... 255.")
-            .c_str());
+    BindSingle(m, "_fill", Shape::Fill);
+    BindSingle(m, "_outline", Shape::Outline);
+    BindSingle(m, "_outline_xor", Shape::OutlineXor);
+    BindSingle(m, "_fill_outlined", Shape::FillOutlined);
 
     m.def(
-        "outline",
-        [](const py::handle& image, double cx, double cy, double a, double b, double angle,
-           long long colour) {
-            DrawOne(image, Row(cx, cy, a, b, angle, std::nullopt,
-                               ColourFromInteger(colour, "colour"), std::nullopt));
-        },
-        py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
-        py::arg("angle"), py::arg("colour"),
-        Doc("Set the pixels of the ellipse's outline (one 8-connected curve) to colour.",
-            "\ncolour: palette index 0 ... 255.")
-            .c_str());
-
-    m.def(
-        "outline_xor",
-        [](const py::handle& image, double cx, double cy, double a, double b, double angle,
-           long long colour) {
-            DrawOne(image, Row(cx, cy, a, b, angle, std::nullopt, std::nullopt,
-                               ColourFromInteger(colour, "colour")));
-        },
-        py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
-        py::arg("angle"), py::arg("colour"),
-        Doc("XOR the outline's pixels with colour; drawing it twice restores the image.",
-            "\ncolour: palette index 0 ... 255.")
-            .c_str());
-
-    m.def(
-        "fill_outlined",
-        [](const py::handle& image, double cx, double cy, double a, double b, double angle,
-           long long fill, long long outline) {
-            DrawOne(image, Row(cx, cy, a, b, angle, ColourFromInteger(fill, "fill"),
-                               ColourFromInteger(outline, "outline"), std::nullopt));
-        },
-        py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
-        py::arg("angle"), py::arg("fill"), py::arg("outline"),
-        Doc("Fill the ellipse, then draw its outline: the same pixels as fill() followed by "
-            "outline(), in one trace.",
-            "\nfill, outline: palette indices 0 ... 255.")
-            .c_str());
-
-    m.def(
-        "fill_spans",
-        [](double cx, double cy, double a, double b, double angle) {
-            const ovantra::Ellipse e = Placed(cx, cy, a, b, angle);
+        "_fill_spans",
+        [](const py::handle& cx, const py::handle& cy, const py::handle& a, const py::handle& b,
+           const py::handle& angle) {
+            const ovantra::Ellipse e = Placed("fill_spans", cx, cy, a, b, angle);
             std::vector<ovantra::Span> spans;
-            {
+            try {
                 py::gil_scoped_release unlocked;
                 spans = ovantra::FillSpans(e);
+            } catch (const ovantra::Error& refused) {
+                throw ovantra::Error(PythonMessage(refused.what(), "fill_spans"));
             }
             return SpansArray(spans);
         },
-        py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
-        R"(The pixels fill() sets, unclipped, as rows of a filled ellipse.
-
-cx, cy, a, b, angle: as for fill().
-
-Returns an int32 array of shape (n, 3): one row (y, x0, x1) per image row, top row first,
-covering pixels x0 ... x1 inclusive. Raises ovantra.Error for an argument out of range.)");
+        py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"));
 
     m.def(
-        "bounds",
-        [](double cx, double cy, double a, double b, double angle) {
-            const ovantra::Box box = ovantra::Bounds(Placed(cx, cy, a, b, angle));
+        "_bounds",
+        [](const py::handle& cx, const py::handle& cy, const py::handle& a, const py::handle& b,
+           const py::handle& angle) {
+            const ovantra::Box box = ovantra::Bounds(Placed("bounds", cx, cy, a, b, angle));
             return std::make_tuple(box.x0, box.y0, box.x1, box.y1);
         },
-        py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
-        R"(The smallest box that holds every pixel any function here may write for the ellipse.
-
-cx, cy, a, b, angle: as for fill().
-
-Returns (x0, y0, x1, y1): columns x0 ... x1 and rows y0 ... y1, inclusive, in image
-coordinates, unclipped (they may lie outside any image, and beyond the int32 range). Drawing
-the ellipse leaves every pixel outside the box untouched, so an image or tile that does not
-meet it need not be drawn at all. Raises ovantra.Error for an argument out of range.)");
+        py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"));
 
     m.def(
         "_draw_columns",
-        [](const py::handle& image, const Column& cx, const Column& cy, const Column& a,
-           const Column& b, const Column& angle, const std::optional<Column>& fill,
-           const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
-            const ImageArg target = ImageFromArray(image);
-            const std::vector<ListEllipse> rows =
-                RowsFromColumns(ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
-            py::gil_scoped_release unlocked;
-            for (const ListEllipse& row : rows) DrawRow(target, row);
+        [](const py::handle& image, const GeometryColumn& cx, const GeometryColumn& cy,
+           const GeometryColumn& a, const GeometryColumn& b, const GeometryColumn& angle,
+           const py::dict& colours) {
+            DrawColumns(ImageFromArray(image, "draw_list"), Columns(cx, cy, a, b, angle, colours));
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
-        py::arg("angle"), py::arg("fill").none(true), py::arg("outline").none(true),
-        py::arg("xor").none(true),
-        "draw_list's work on columns of float64 (None: a colour not drawn in any row).");
+        py::arg("angle"), py::arg("colours"),
+        R"(draw_list's work on float64 columns; colours maps fill, outline, xor and or to
+(values, missing): values int64, uint64 or float64, (rows,) or (rows, channels); missing a
+bool array of the same shape, or None.)");
+
+    m.def(
+        "_check_colour",
+        [](const py::handle& image, const py::handle& colour, const std::string& where) {
+            const ImageArg target = ImageFromArray(image, where);
+            WithElementType(target.type, [&](auto tag) {
+                ColourFromObject<typename decltype(tag)::Type>(colour, target, where);
+            });
+        },
+        py::arg("image"), py::arg("colour"), py::arg("where"),
+        "Checks colour as a colour of image, as the drawing functions do; where names it.");
 
     m.def(
         "_check_columns",
-        [](const Column& cx, const Column& cy, const Column& a, const Column& b,
-           const Column& angle, const std::optional<Column>& fill,
-           const std::optional<Column>& outline, const std::optional<Column>& xorColour) {
-            const std::vector<ListEllipse> rows =
-                RowsFromColumns(ColumnsFromArrays(cx, cy, a, b, angle, fill, outline, xorColour));
-            py::array_t<std::int64_t> boxes(
-                {static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
-            auto out = boxes.mutable_unchecked<2>();
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                const auto r = static_cast<py::ssize_t>(i);
-                const ovantra::Ellipse e = PlacedEllipse(rows[i]);
-                const ovantra::Box box = ovantra::Bounds(e);
-                out(r, 0) = e.cx;
-                out(r, 1) = e.cy;
-                out(r, 2) = box.x0;
-                out(r, 3) = box.y0;
-                out(r, 4) = box.x1;
-                out(r, 5) = box.y1;
-            }
-            return boxes;
+        [](const GeometryColumn& cx, const GeometryColumn& cy, const GeometryColumn& a,
+           const GeometryColumn& b, const GeometryColumn& angle) {
+            return PlacedBoxes(Columns(cx, cy, a, b, angle, py::dict()));
         },
         py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
-        py::arg("fill").none(true), py::arg("outline").none(true), py::arg("xor").none(true),
-        R"(Checks the rows as draw_list does; returns int64 (n, 6): the rounded centre
-(cx, cy) and the row's bounds() (x0, y0, x1, y1, inclusive), outside which it writes nothing.)");
+        R"(Checks the ellipses of a list as draw_list does; returns int64 (n, 6): the rounded
+centre (cx, cy) and the row's bounds() (x0, y0, x1, y1, inclusive), outside which it writes
+nothing.)");
 }

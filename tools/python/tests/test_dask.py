@@ -14,8 +14,8 @@ import ovantra
 import ovantra.dask
 
 
-def whole(table: ListTable, shape: tuple[int, int], background: int) -> Any:
-    image = np.full(shape, background, np.uint8)
+def whole(table: Any, shape: tuple[int, int], background: Any, dtype: Any = np.uint8) -> Any:
+    image = np.full(shape, background, dtype)
     ovantra.draw_list(image, table)
     return image
 
@@ -91,12 +91,39 @@ def test_empty_list_and_empty_image() -> None:
         ({"shape": (-1, 5)}, ovantra.Error, "shape"),
         ({"background": 256}, ovantra.Error, "background: 256"),
         ({"background": 1.5}, TypeError, "background"),
+        ({"background": 2**32, "dtype": np.uint32}, ovantra.Error, "background: 4294967296 is not a uint32"),
+        ({"dtype": np.complex64}, TypeError, "dtype: complex64 is not drawn"),
+        ({"dtype": "no such type"}, TypeError, "dtype"),
     ],
 )
 def test_bad_arguments_raise_at_once(kwargs: dict[str, Any], error: type[Exception], message: str) -> None:
     args: dict[str, Any] = {"table": random_list(1, 10, 50, 50), "shape": (50, 50), "chunks": 10}
     with pytest.raises(error, match=message):
         ovantra.dask.draw_array(**(args | kwargs))
+
+
+def labels(count: int, width: int, height: int, seed: int) -> dict[str, Any]:
+    """A label list: every row fills its own label, up to 2**32 - 1, and outlines some in
+    another."""
+    table: dict[str, Any] = random_list(seed=seed, count=count, width=width, height=height)
+    rng = np.random.default_rng(seed)
+    table["fill"] = np.sort(rng.choice(2**32 - 1, count, replace=False)) + 1
+    table["outline"] = np.where(rng.random(count) < 0.3, 2**32 - 1 - np.arange(count), -1)
+    del table["xor"]
+    return table
+
+
+@pytest.mark.parametrize("dtype", [np.uint32, np.uint64, np.int64, np.float32, np.bool_])
+def test_tiles_of_any_dtype_equal_the_whole_image(dtype: Any) -> None:
+    table = labels(250, 161, 191, seed=24)
+    if dtype is np.bool_:
+        table["fill"], table["outline"] = table["fill"] % 2, np.where(table["outline"] < 0, -1, 1)
+    if dtype is np.float32:
+        table["fill"] = table["fill"] / 2**20
+    array = ovantra.dask.draw_array(table, (191, 161), ((1, 40, 150), (64, 97)), dtype=dtype)
+    assert array.dtype == dtype
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), whole(table, (191, 161), 0, dtype))
 
 
 def test_bad_row_raises_before_computing() -> None:
@@ -113,6 +140,15 @@ def cluster_client() -> Iterator[Any]:
         n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None
     ) as cluster, distributed.Client(cluster) as client:
         yield client
+
+
+def test_uint32_labels_on_a_local_cluster(cluster_client: Any) -> None:
+    table = labels(500, 600, 500, seed=32)
+    assert table["fill"].max() > 2**31
+    array = ovantra.dask.draw_array(table, (500, 600), (128, 200), dtype=np.uint32)
+    result = cluster_client.compute(array).result()
+    assert result.dtype == np.uint32
+    np.testing.assert_array_equal(result, whole(table, (500, 600), 0, np.uint32))
 
 
 def test_on_a_local_cluster_of_two_processes(cluster_client: Any) -> None:

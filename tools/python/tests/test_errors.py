@@ -33,10 +33,10 @@ def read_only() -> Any:
     "image, error, message",
     [
         ([[0, 0], [0, 0]], TypeError, "numpy.ndarray"),
-        (np.zeros((30, 40), np.int8), TypeError, "uint8, got int8"),
-        (np.zeros((30, 40), np.float64), TypeError, "uint8, got float64"),
-        (np.zeros(40, np.uint8), ValueError, "2-D array, got 1-D"),
-        (np.zeros((30, 40, 3), np.uint8), ValueError, "2-D array, got 3-D"),
+        (np.zeros((30, 40), np.complex128), TypeError, "dtype complex128 is not drawn"),
+        (np.zeros((30, 40), np.object_), TypeError, "dtype object is not drawn"),
+        (np.zeros(40, np.uint8), ValueError, "2-D array .* got 1-D"),
+        (np.zeros((30, 40, 3, 1), np.uint8), ValueError, "2-D array .* got 4-D"),
         (read_only(), ValueError, "read-only"),
         (np.broadcast_to(np.zeros(40, np.uint8), (30, 40)), ValueError, "read-only"),
     ],
@@ -121,6 +121,7 @@ def changed(column: str, row: int, value: Any) -> dict[str, Any]:
     "table, error, message",
     [
         ([1, 2, 3], TypeError, "structured array or a dict"),
+        (GOOD_TABLE | {"fill": [1, None, "2"]}, TypeError, "column 'fill' must hold numbers"),
         (np.zeros((3, 5)), TypeError, "structured array or a dict"),
         (GOOD_TABLE | {"colour": [1, 1, 1]}, ovantra.Error, "unknown column 'colour'"),
         ({k: v for k, v in GOOD_TABLE.items() if k != "angle"}, ovantra.Error, "missing column 'angle'"),
@@ -130,7 +131,8 @@ def changed(column: str, row: int, value: Any) -> dict[str, Any]:
         (GOOD_TABLE | {"cx": ["5", "20", "30"]}, TypeError, "column 'cx' must hold numbers"),
         (changed("fill", 1, 256), ovantra.Error, "row 1: column 'fill': 256 is not a palette index"),
         (changed("outline", 2, 2.5), ovantra.Error, "row 2: column 'outline': 2.5 is not a palette index"),
-        (changed("fill", 0, float("nan")), ovantra.Error, "row 0: column 'fill': nan"),
+        # NaN is a missing colour, not drawn: row 0 has no other.
+        (changed("fill", 0, float("nan")), ovantra.Error, "row 0: draws nothing"),
         (changed("fill", 0, -1), ovantra.Error, "row 0: draws nothing"),
         (changed("cx", 2, float("nan")), ovantra.Error, "row 2: cx is not a finite number"),
         (changed("cy", 1, 3e9), ovantra.Error, r"row 1: cy is 3e\+09, beyond the int32 range"),

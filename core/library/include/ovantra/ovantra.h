@@ -11,7 +11,8 @@
 // whose message names the function and the field ("ovantra::Fill: ellipse.b is 0; ..."), and
 // leaves the image untouched. No other exception leaves these functions, whatever the input,
 // except std::bad_alloc when memory runs out: a fill needs at most 8 bytes per image row, taken
-// from the heap only when that is more than 4 KB, and FillSpans returns a list of rows.
+// from the heap only when that is more than 4 KB, and FillSpans returns a list of rows. A call
+// keeps up to 32 KB of traced points on the stack.
 //
 // Floating point: each call saves the caller's floating-point environment, draws in its own
 // (extended precision, round to nearest, every exception masked) and restores the caller's
@@ -75,7 +76,7 @@ template <class T> struct NonDeduced { using Type = T; };
 //     columns:  |pixelStride| > |stride| >= R and |pixelStride| >= (height - 1) |stride| + R;
 //     planes:   channels > 1; rows or columns hold with R = 1; and |channelStride| >=
 //               (width - 1) |pixelStride| + (height - 1) |stride| + 1.
-//   For one channel with pixelStride 1 this is |stride| >= width, the rule of the 8-bit images.
+//   For one channel with |pixelStride| 1 this is |stride| >= width, the rule of 8-bit images.
 // Not checkable, so the caller's to keep: every element named above is writable memory, for
 // 0 <= x < width, 0 <= y < height and 0 <= c < channels. Nothing else is read or written.
 template <class T> struct BasicImageRef {
@@ -121,6 +122,7 @@ enum class Op : std::uint8_t {
     Xor, // value ^= colour: the same drawing twice restores the image
     Or,  // value |= colour: the colour's bits are set, the others kept
 };
+
 // Centre pixel (cx, cy) in image coordinates; semi-axes a and b in pixels, in either order;
 // angle in radians turning the a-axis counter-clockwise as seen on screen.
 //

@@ -1,0 +1,39 @@
+"""draw_list: many ellipses from a table, in one call. Annotations are evaluated, as in
+_drawing, for ``help()`` and ``inspect.signature``."""
+
+from typing import Any
+
+import numpy as np
+
+from . import _ovantra
+from ._table import list_columns
+
+
+def draw_list(image: np.ndarray, table: Any) -> None:  # type: ignore[type-arg]
+    """Draw many ellipses in one call, exactly as ``ovantra-render draw`` draws a CSV list.
+
+    image: as for fill(): a writable H x W or H x W x C array of any dtype fill() takes.
+    table: a pandas DataFrame, a dict (or any mapping) of equal-length columns, or a numpy
+        structured array, with the columns cx, cy, a, b, angle (radians) and any of
+        fill, outline, xor, or: the colours. A colour column holds one value per row, drawn
+        into every channel, or (as a 2-D array, or tuples in a DataFrame) one per channel.
+        Its values must be values of the image's dtype, as for fill(); a float column may give
+        whole numbers for an integer image. xor and or need an integer or bool image.
+
+    A colour is not drawn in a row where it is missing: NaN, None, a masked entry or pandas' NA,
+    whatever the image's dtype. In unsigned and bool images a negative value is not drawn either
+    (they hold none), as always for uint8; in signed and float images it is a colour. Every row
+    draws at least one colour.
+
+    Rows are drawn in order; within a row the fill comes first, then the outline (both in one
+    trace when the row has both), then the or colour, OR-ed into the filled ellipse's pixels, then
+    the XOR outline.
+
+    Raises TypeError or ValueError for a bad image (as fill() does), TypeError for a table of
+    the wrong type or a column that does not hold numbers, and ovantra.Error for a bad table or
+    row ("row 3: column 'fill': 300 is not a palette index ..."), rows counted from 0. Every row
+    is checked before anything is drawn, and rows that lie wholly outside the image cost only
+    that check. The GIL is released while drawing.
+    """
+    columns = list_columns(table)
+    _ovantra._draw_columns(image, *columns[:5], columns.colours)

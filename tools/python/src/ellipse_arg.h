@@ -1,0 +1,28 @@
+// The ellipse arguments (cx, cy, a, b, angle) of every function and list row, checked here with
+// messages in Python's terms ("fill: b is -3; ..."), so that the library's own checks, which
+// speak C++, never fail afterwards.
+#pragma once
+
+#include <ovantra/ovantra.h>
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace ovantra_python {
+
+// A Python or numpy number given for the argument name of function. Anything else, a
+// one-element array included, raises TypeError: numpy would turn it into a number silently.
+double NumberArg(const pybind11::handle& value, const std::string& function, const char* name);
+
+// The ellipse drawn for these numbers: the centre on the pixel that the list's rule
+// (CentrePixel) picks, a, b and angle checked as the library checks them. Throws
+// ovantra::Error whose message starts with where ("fill: b is ..."), when where is not empty.
+ovantra::Ellipse CheckedEllipse(double cx, double cy, double a, double b, double angle,
+                                const std::string& where);
+
+// The library's message for a refusal, reworded for Python: "ovantra::Fill: ellipse.b is ..."
+// becomes "<where>: b is ...".
+std::string PythonMessage(const std::string& libraryMessage, const std::string& where);
+
+} // namespace ovantra_python

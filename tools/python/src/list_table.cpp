@@ -1,0 +1,213 @@
+#include "list_table.h"
+
+#include "colour_arg.h"
+#include "ellipse_arg.h"
+#include "library_colour.h"
+
+#include <ovantra/ovantra.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+namespace py = pybind11;
+
+namespace ovantra_python {
+
+namespace {
+
+std::string Quoted(const std::string& name) {
+    return "column '" + name + "'";
+}
+
+std::size_t RowCount(const ListColumns& columns) {
+    const auto rows = static_cast<std::size_t>(columns.cx.size());
+    for (const GeometryColumn* column : {&columns.cy, &columns.a, &columns.b, &columns.angle}) {
+        if (static_cast<std::size_t>(column->size()) != rows) {
+            throw ovantra::Error("table: the columns differ in length");
+        }
+    }
+    return rows;
+}
+
+ovantra::Ellipse RowEllipse(const ListColumns& c, std::size_t i) {
+    return CheckedEllipse(c.cx.data()[i], c.cy.data()[i], c.a.data()[i], c.b.data()[i],
+                          c.angle.data()[i], "");
+}
+
+// Runs check on row i, naming the row in what it throws. Messages are made only on failure:
+// a row that passes costs no text.
+template <class F>
+decltype(auto) InRow(std::size_t i, F&& check) {
+    try {
+        return check();
+    } catch (const ovantra::Error& error) {
+        throw ovantra::Error("row " + std::to_string(i) + ": " + error.what());
+    }
+}
+
+// A colour column read for images of element type T.
+template <class T>
+class ColourReader {
+public:
+    ColourReader(const ColourColumn& column, const ImageArg& image, std::size_t rows)
+        : name_(Quoted(column.name)), type_(image.type), values_(column.values) {
+        const py::ssize_t dims = values_.ndim();
+        width_ = dims == 2 ? values_.shape(1) : 1;
+        if ((dims != 1 && dims != 2) || static_cast<std::size_t>(values_.shape(0)) != rows ||
+            (width_ != 1 && width_ != image.channels)) {
+            throw ovantra::Error("table: " + name_ + " must hold one value per row, or one per " +
+                                 "channel of the image (" + std::to_string(image.channels) + ")");
+        }
+        if (!column.missing.is_none()) {
+            missing_ = static_cast<const bool*>(column.missing.cast<py::array>().data());
+        }
+        kind_ = values_.dtype().kind();
+        channels_ = image.channels;
+        unsignedImage_ = !std::is_signed_v<T>;
+    }
+
+    // The row's colour, or nothing where it is not drawn.
+    std::optional<Colour<T>> At(std::size_t row) const {
+        Colour<T> colour;
+        colour.count = channels_;
+        std::size_t absent = 0;
+        for (py::ssize_t c = 0; c < width_; ++c) {
+            const auto index = row * static_cast<std::size_t>(width_) + static_cast<std::size_t>(c);
+            if (missing_ && missing_[index]) {
+                ++absent;
+            } else if (kind_ == 'f') {
+                const double value = static_cast<const double*>(values_.data())[index];
+                if (std::isnan(value) || (unsignedImage_ && value < 0)) {
+                    ++absent;
+                } else {
+                    colour.values[static_cast<std::size_t>(c)] = ColourFromFloat<T>(value, type_, name_);
+                }
+            } else if (kind_ == 'u') {
+                const auto value = static_cast<const unsigned long long*>(values_.data())[index];
+                colour.values[static_cast<std::size_t>(c)] = ColourFromUnsigned<T>(value, type_, name_);
+            } else {
+                const auto value = static_cast<const long long*>(values_.data())[index];
+                if (unsignedImage_ && value < 0) {
+                    ++absent;
+                } else {
+                    colour.values[static_cast<std::size_t>(c)] = ColourFromInteger<T>(value, type_, name_);
+                }
+            }
+        }
+        if (absent == static_cast<std::size_t>(width_)) return std::nullopt;
+        if (absent != 0) {
+            throw ovantra::Error(name_ + ": some channels have a value, others none");
+        }
+        // One value stands for every channel.
+        if (width_ == 1) std::fill(colour.values.begin() + 1, colour.values.end(), colour.values[0]);
+        return colour;
+    }
+
+private:
+    std::string name_;
+    PixelType type_;
+    py::array values_;
+    py::ssize_t width_ = 1;
+    std::int32_t channels_ = 1;
+    const bool* missing_ = nullptr;
+    char kind_ = 'f';
+    bool unsignedImage_ = true;
+};
+
+template <class T>
+struct Row {
+    ovantra::Ellipse e;
+    ovantra::BasicPaint<T> paint;
+};
+
+// Whether any pixel of the image may be drawn: the drawing stays within max(a, b) + 1 of the
+// centre (the outline within a pixel of the curve), so a box a pixel wider still holds it.
+bool MayMeet(const ovantra::Ellipse& e, const ImageArg& image) {
+    if (image.Empty()) return false;
+    const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
+    return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
+           e.cy - reach < image.height;
+}
+
+template <class T>
+std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& columns) {
+    const std::size_t rows = RowCount(columns);
+    std::optional<ColourReader<T>> fill, outline, xorOutline, orFill;
+    for (const ColourColumn& column : columns.colours) {
+        if (column.name == "fill") fill.emplace(column, image, rows);
+        else if (column.name == "outline") outline.emplace(column, image, rows);
+        else if (column.name == "xor") xorOutline.emplace(column, image, rows);
+        else if (column.name == "or") orFill.emplace(column, image, rows);
+        else throw ovantra::Error("table: unknown column '" + column.name + "'");
+    }
+
+    std::vector<Row<T>> kept;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const Row<T> row = InRow(i, [&] {
+            Row<T> checked{RowEllipse(columns, i), {}};
+            const auto paint = [&](const std::optional<ColourReader<T>>& reader) {
+                std::optional<ovantra::BasicColour<T>> colour;
+                if (reader) {
+                    if (const auto value = reader->At(i)) colour = LibraryColour(*value);
+                }
+                return colour;
+            };
+            checked.paint.fill = paint(fill);
+            checked.paint.outline = paint(outline);
+            checked.paint.xorOutline = paint(xorOutline);
+            checked.paint.orFill = paint(orFill);
+            const ovantra::BasicPaint<T>& p = checked.paint;
+            if (!p.fill && !p.outline && !p.xorOutline && !p.orFill) {
+                throw ovantra::Error("draws nothing: no fill, outline, xor or or colour");
+            }
+            // A float image has no bits: only rows that would flip or set some are refused, so
+            // one table with unused xor or or columns serves every dtype.
+            if ((p.xorOutline || p.orFill) && IsFloat(image.type)) {
+                throw ovantra::Error(std::string("column '") + (p.orFill ? "or" : "xor") +
+                                     "' works on the bits of integer and bool images, not on " +
+                                     TypeName(image.type));
+            }
+            return checked;
+        });
+        if (MayMeet(row.e, image)) kept.push_back(row);
+    }
+    return kept;
+}
+
+} // namespace
+
+void DrawColumns(const ImageArg& image, const ListColumns& columns) {
+    WithElementType(image.type, [&](auto tag) {
+        using T = typename decltype(tag)::Type;
+        const std::vector<Row<T>> rows = CheckedRows<T>(image, columns);
+        const ovantra::BasicImageRef<T> ref = image.Ref<T>();
+        try {
+            py::gil_scoped_release unlocked;
+            for (const Row<T>& row : rows) ovantra::Draw(ref, row.e, row.paint);
+        } catch (const ovantra::Error& error) {
+            throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
+        }
+    });
+}
+
+py::array_t<std::int64_t> PlacedBoxes(const ListColumns& columns) {
+    const std::size_t rows = RowCount(columns);
+    py::array_t<std::int64_t> boxes({static_cast<py::ssize_t>(rows), py::ssize_t{6}});
+    auto out = boxes.mutable_unchecked<2>();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const auto r = static_cast<py::ssize_t>(i);
+        const ovantra::Ellipse e = InRow(i, [&] { return RowEllipse(columns, i); });
+        const ovantra::Box box = ovantra::Bounds(e);
+        out(r, 0) = e.cx;
+        out(r, 1) = e.cy;
+        out(r, 2) = box.x0;
+        out(r, 3) = box.y0;
+        out(r, 4) = box.x1;
+        out(r, 5) = box.y1;
+    }
+    return boxes;
+}
+
+} // namespace ovantra_python

@@ -1,0 +1,49 @@
+// draw_list's work on a table that the package has turned into columns: every row checked
+// first, without drawing, then the rows that can meet the image drawn in order with the GIL
+// released. Nothing is drawn when any row is refused.
+#pragma once
+
+#include "image_arg.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ovantra_python {
+
+using GeometryColumn = pybind11::array_t<double, pybind11::array::c_style>;
+
+// One colour column: C-contiguous values of dtype int64, uint64 or float64, shaped (rows,) or
+// (rows, channels) for one value per channel, and where given a bool mask of the same shape,
+// true where the table has no value (None, a masked entry, pandas' NA).
+struct ColourColumn {
+    std::string name; // fill, outline, xor or or
+    pybind11::array values;
+    pybind11::object missing;
+};
+
+// The columns of a list; geometry columns are float64, one value per row.
+struct ListColumns {
+    GeometryColumn cx;
+    GeometryColumn cy;
+    GeometryColumn a;
+    GeometryColumn b;
+    GeometryColumn angle;
+    std::vector<ColourColumn> colours;
+};
+
+// Draws the list into image, function naming the caller in messages about the image. A
+// colour is not drawn in a row where it is missing or NaN, and in unsigned and bool images
+// where it is negative. Throws ovantra::Error naming the first bad row ("row 3: column
+// 'fill': 70000 is not a uint16 value ...").
+void DrawColumns(const ImageArg& image, const ListColumns& columns);
+
+// Checks the ellipses of a list (not its colours) and returns, per row, the centre pixel and the
+// library's Bounds: int64 (rows, 6) of cx, cy, x0, y0, x1, y1.
+pybind11::array_t<std::int64_t> PlacedBoxes(const ListColumns& columns);
+
+} // namespace ovantra_python
