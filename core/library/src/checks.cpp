@@ -1,5 +1,6 @@
 #include "checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -138,6 +139,57 @@ void CheckEllipse(const char* function, const Ellipse& e) {
     CheckSemiAxis(function, "b", e.b);
     if (!std::isfinite(e.angle))
         Fail(function, "ellipse.angle is " + Number(e.angle) + "; it must be finite");
+}
+
+namespace {
+
+// Every pixel within reach of centre c has an int32 coordinate: its pixels are the integers in
+// [c - reach, c + reach]. Compared in double, whose rounding is monotone and which holds both
+// limits, so a sum rounded onto a limit still leaves the integers inside it.
+bool CentreFits(double c, double reach) {
+    return c - reach >= -2147483648.0 && c + reach < 2147483648.0;
+}
+
+void CheckCentreSemiAxis(const char* function, const char* field, double v) {
+    if (!(std::isfinite(v) && v >= 0 && v <= MaxSemiAxis))
+        Fail(function, std::string("ellipse.") + field + " is " + Number(v) +
+                           "; it must be finite, at least 0 and at most 1048576");
+}
+
+void CheckCentre(const char* function, const char* field, double c, double reach,
+                 const char* whose) {
+    if (!std::isfinite(c))
+        Fail(function, std::string("ellipse.") + field + " is " + Number(c) + "; it must be finite");
+    if (!CentreFits(c, reach))
+        Fail(function, std::string("ellipse.") + field + " is " + Number(c) + "; " + whose +
+                           " would reach beyond the int32 range, " + Number(reach) +
+                           " to either side");
+}
+
+} // namespace
+
+void CheckSubpixelEllipse(const char* function, const SubpixelEllipse& e) {
+    CheckCentreSemiAxis(function, "a", e.a);
+    CheckCentreSemiAxis(function, "b", e.b);
+    if (!std::isfinite(e.angle))
+        Fail(function, "ellipse.angle is " + Number(e.angle) + "; it must be finite");
+    const double reach = std::max(e.a, e.b);
+    CheckCentre(function, "cx", e.cx, reach, "its pixels");
+    CheckCentre(function, "cy", e.cy, reach, "its pixels");
+}
+
+void CheckRing(const char* function, const SubpixelEllipse& e, double width) {
+    CheckSubpixelEllipse(function, e);
+    if (!(std::isfinite(width) && width > 0))
+        Fail(function, "width is " + Number(width) + "; it must be finite and > 0");
+    const double a = e.a + width / 2, b = e.b + width / 2;
+    if (!(a <= MaxSemiAxis && b <= MaxSemiAxis))
+        Fail(function, "width is " + Number(width) +
+                           "; the outer ellipse's semi-axes a + width / 2 and b + width / 2 must "
+                           "be at most 1048576");
+    const double reach = std::max(a, b);
+    CheckCentre(function, "cx", e.cx, reach, "the ring's pixels");
+    CheckCentre(function, "cy", e.cy, reach, "the ring's pixels");
 }
 
 } // namespace ovantra::detail

@@ -23,6 +23,9 @@ struct ImageLayout {
 
 void CheckImage(const char* function, const ImageLayout& image);
 void CheckEllipse(const char* function, const Ellipse& e);
+void CheckSubpixelEllipse(const char* function, const SubpixelEllipse& e);
+// The ellipse, the width and the ring's outer ellipse.
+void CheckRing(const char* function, const SubpixelEllipse& e, double width);
 
 template <class T> void CheckImage(const char* function, const BasicImageRef<T>& image) {
     CheckImage(function,

@@ -249,6 +249,155 @@ inline void Draw(ImageRef image, const Ellipse& e, const Paint& paint) {
 // about a of the int32 limits).
 [[gnu::visibility("default")]] std::vector<Span> FillSpans(const Ellipse& e);
 
+// ---------------------------------------------------------------------------------------------
+// The centre rule: a second rule beside the trace, chosen by the ellipse's type.
+//
+// Pixel (x, y) is filled exactly when its centre, the point (x, y), lies in the closed ellipse
+//
+//     Q(x - cx, y - cy) <= 1,   Q(dx, dy) = u^2 / a^2 + v^2 / b^2,
+//     u = dx cos(angle) - dy sin(angle),   v = dx sin(angle) + dy cos(angle),
+//
+// in image coordinates (y down), so that the a-axis points along (cos angle, -sin angle): turned
+// counter-clockwise as seen on screen, as the trace turns it. The centre is real-valued, so an
+// ellipse may sit anywhere between pixels; the same semi-axes and angle that an Ellipse draws by
+// the trace draw here by their pixel centres, usually a slightly different set.
+//
+// Exact: the set equals the real predicate on the given doubles, except for pixels whose
+// |Q - 1| is below 2^-59 (1 + r), r = max(a, b) / min(a, b): at most 2^-40 for r <= 2^19. When
+// the angle is a multiple of pi/2 (0, or a double within half of its own unit in the last place
+// of some k pi/2, |angle| < 2^32), the predicate is decided exactly, without exceptions: a centre
+// on the curve is inside. Angles of 2^32 or more are first brought into [0, pi) as the trace
+// brings them, and the bound holds for that angle. Every machine and run draws the same pixels.
+//
+// Checked (Error otherwise): cx, cy, a, b and angle finite; 0 <= a, b <= MaxSemiAxis (a semi-axis
+// of 0 draws nothing); cx - max(a, b) >= -2^31 and cx + max(a, b) < 2^31, and the same for cy,
+// so that every pixel that may be filled has int32 coordinates. Unlike an Ellipse, no minimum
+// semi-axis: an ellipse that holds no pixel centre draws nothing.
+//
+// These overloads take a SubpixelEllipse by its type alone, never from a braced list, which goes
+// on meaning an Ellipse: Fill(image, {1, 2, 3, 4, 0.5}, 5) draws by the trace as it always did;
+// Fill(image, SubpixelEllipse{1.5, 2, 3, 4, 0.5}, 5) draws by pixel centres.
+struct SubpixelEllipse {
+    double cx;
+    double cy;
+    double a;
+    double b;
+    double angle;
+};
+
+namespace detail {
+template <class E>
+using IfSubpixel = std::enable_if_t<std::is_same<E, SubpixelEllipse>::value, int>;
+
+template <class T>
+[[gnu::visibility("default")]] void CentreFill(BasicImageRef<T> image, const SubpixelEllipse& e,
+                                               BasicColour<T> colour, Op op);
+template <class T>
+[[gnu::visibility("default")]] void CentreOutline(BasicImageRef<T> image,
+                                                  const SubpixelEllipse& e,
+                                                  BasicColour<T> colour, Op op);
+template <class T>
+[[gnu::visibility("default")]] void CentreOutlineXor(BasicImageRef<T> image,
+                                                     const SubpixelEllipse& e,
+                                                     BasicColour<T> colour);
+template <class T>
+[[gnu::visibility("default")]] void CentreFillOutlined(BasicImageRef<T> image,
+                                                       const SubpixelEllipse& e,
+                                                       BasicColour<T> fill,
+                                                       BasicColour<T> outline, Op op);
+template <class T>
+[[gnu::visibility("default")]] void CentreDraw(BasicImageRef<T> image, const SubpixelEllipse& e,
+                                               const BasicPaint<T>& paint);
+[[gnu::visibility("default")]] Box CentreBounds(const SubpixelEllipse& e);
+[[gnu::visibility("default")]] std::vector<Span> CentreFillSpans(const SubpixelEllipse& e);
+} // namespace detail
+
+// Fills the pixels whose centres lie in the ellipse: one span per row at most (the ellipse is
+// convex).
+template <class T, class E, detail::IfSubpixel<E> = 0>
+void Fill(BasicImageRef<T> image, const E& e, detail::ColourOf<T> colour, Op op = Op::Set) {
+    detail::CentreFill<T>(image, e, colour, op);
+}
+
+// The fill's boundary: every filled pixel with a horizontal or vertical neighbour outside the
+// fill, each written once, so that Op::Xor twice restores the image.
+template <class T, class E, detail::IfSubpixel<E> = 0>
+void Outline(BasicImageRef<T> image, const E& e, detail::ColourOf<T> colour, Op op = Op::Set) {
+    detail::CentreOutline<T>(image, e, colour, op);
+}
+
+// Outline with Op::Xor; integer pixels only (Error for float and double).
+template <class T, class E, detail::IfSubpixel<E> = 0>
+void OutlineXor(BasicImageRef<T> image, const E& e, detail::ColourOf<T> colour) {
+    detail::CentreOutlineXor<T>(image, e, colour);
+}
+
+// Fill with fill, then Outline with outline, both through op: the same writes as the two calls.
+template <class T, class E, detail::IfSubpixel<E> = 0>
+void FillOutlined(BasicImageRef<T> image, const E& e, detail::ColourOf<T> fill,
+                  detail::ColourOf<T> outline, Op op = Op::Set) {
+    detail::CentreFillOutlined<T>(image, e, fill, outline, op);
+}
+
+// The painted ellipse by the centre rule, in the order Draw gives for an Ellipse: fill (with the
+// outline, FillOutlined), outline, orFill, xorOutline; every colour checked first.
+template <class T, class E, detail::IfSubpixel<E> = 0>
+void Draw(BasicImageRef<T> image, const E& e, const BasicPaint<T>& paint) {
+    detail::CentreDraw<T>(image, e, paint);
+}
+
+// The ring of width w between two ellipses of the same centre and angle: the pixels whose
+// centres lie in the closed ellipse of semi-axes (a + w/2, b + w/2) and not in the closed one of
+// (a - w/2, b - w/2), each semi-axis computed in double, rounded to nearest; the inner ellipse is
+// empty once either of its semi-axes is 0 or less. It is a ring between two ellipses, not a curve
+// at a constant distance from the ellipse: its width varies slightly around a thin one. At most
+// two spans per row. Checked besides the ellipse: w finite and > 0, and the outer ellipse passes
+// the checks above (its semi-axes at most MaxSemiAxis, its pixels in int32).
+template <class T>
+[[gnu::visibility("default")]] void Ring(BasicImageRef<T> image, const SubpixelEllipse& e,
+                                         double width, detail::ColourOf<T> colour,
+                                         Op op = Op::Set);
+
+// The smallest box that holds every pixel that Fill, Outline, FillOutlined, OutlineXor or Draw
+// may write for e, on an image large enough to hold it: each side holds a filled pixel. When no
+// pixel centre lies in the ellipse (a semi-axis of 0, or a small ellipse between centres) the box
+// is empty: {0, 0, -1, -1}. A ring's pixels lie in the Bounds of its outer ellipse,
+// {cx, cy, a + w/2, b + w/2, angle}. Throws Error as the drawing functions do.
+template <class E, detail::IfSubpixel<E> = 0> Box Bounds(const E& e) {
+    return detail::CentreBounds(e);
+}
+
+// The rows that Fill sets on an unbounded image, top row first, not clipped.
+template <class E, detail::IfSubpixel<E> = 0> std::vector<Span> FillSpans(const E& e) {
+    return detail::CentreFillSpans(e);
+}
+
+// The 8-bit forms, for an image given as a braced list.
+template <class E, detail::IfSubpixel<E> = 0>
+void Fill(ImageRef image, const E& e, Colour colour, Op op = Op::Set) {
+    detail::CentreFill<std::uint8_t>(image, e, colour, op);
+}
+template <class E, detail::IfSubpixel<E> = 0>
+void Outline(ImageRef image, const E& e, Colour colour, Op op = Op::Set) {
+    detail::CentreOutline<std::uint8_t>(image, e, colour, op);
+}
+template <class E, detail::IfSubpixel<E> = 0>
+void OutlineXor(ImageRef image, const E& e, Colour colour) {
+    detail::CentreOutlineXor<std::uint8_t>(image, e, colour);
+}
+template <class E, detail::IfSubpixel<E> = 0>
+void FillOutlined(ImageRef image, const E& e, Colour fill, Colour outline, Op op = Op::Set) {
+    detail::CentreFillOutlined<std::uint8_t>(image, e, fill, outline, op);
+}
+template <class E, detail::IfSubpixel<E> = 0>
+void Draw(ImageRef image, const E& e, const Paint& paint) {
+    detail::CentreDraw<std::uint8_t>(image, e, paint);
+}
+inline void Ring(ImageRef image, const SubpixelEllipse& e, double width, Colour colour,
+                 Op op = Op::Set) {
+    Ring<std::uint8_t>(image, e, width, colour, op);
+}
+
 // The library's version, "MAJOR.MINOR.PATCH". It equals OVANTRA_VERSION_STRING of the headers
 // that the library was built with; a program may compare the two to find a mismatched install.
 [[gnu::visibility("default")]] const char* Version() noexcept;

@@ -1,0 +1,314 @@
+// The public functions of the centre rule: checks, then each visible row's run from the shape
+// (centre_shape.h), through the pixel writers of the image's layout and op (pixel_layouts.h).
+#include "centre_shape.h"
+#include "checks.h"
+#include "fpu_scope.h"
+#include "pixel_layouts.h"
+#include "pixel_types.h"
+
+#include "raster/span_bytes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace ovantra {
+
+namespace {
+
+using detail::CentreShape;
+using detail::Run;
+
+constexpr Run None{0, -1};
+
+// The rows of the image that rows (of a shape) meet; empty when the shape's box misses the image,
+// which costs no more than these comparisons.
+Run VisibleRows(std::int32_t width, std::int32_t height, const CentreShape& shape) {
+    const Run rows = shape.Rows(), columns = shape.Columns();
+    if (shape.IsEmpty() || rows.x1 < 0 || rows.x0 >= height || columns.x1 < 0 ||
+        columns.x0 >= width)
+        return None;
+    return {std::max<std::int64_t>(rows.x0, 0), std::min<std::int64_t>(rows.x1, height - 1)};
+}
+
+// Writes pixels x0 ... x1 of row y, clipped to the image's columns; y is an image row.
+template <class P> struct RowWriter {
+    const BasicImageRef<typename P::ElementType>& image;
+    P pixels;
+    bool streaming;
+    void operator()(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+        x0 = std::max<std::int64_t>(x0, 0);
+        x1 = std::min<std::int64_t>(x1, image.width - 1);
+        if (x0 > x1) return;
+        pixels.Run(image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride +
+                       pixels.Across(x0),
+                   static_cast<std::size_t>(x1 - x0) + 1, streaming);
+    }
+};
+
+// Whether a fill streams its runs past the caches (span_bytes.h), by its visible area.
+template <class P>
+bool Streams(const BasicImageRef<typename P::ElementType>& image, const SubpixelEllipse& e) {
+    const double visible = std::min(3.2 * e.a * e.b, static_cast<double>(image.width) *
+                                                        static_cast<double>(image.height));
+    return P::CanStream && visible > span_bytes::StreamingPixels;
+}
+
+template <class P>
+RowWriter<P> WriterOf(const BasicImageRef<typename P::ElementType>& image, const P& pixels,
+                      bool streaming) {
+    return {image, pixels, streaming};
+}
+
+// The outline's pixels of row `run`, between the rows above and below: every pixel of the run
+// but those whose four neighbours are all filled, which form one run, so at most two runs.
+template <class Write>
+void OutlineRow(std::int64_t y, Run above, Run run, Run below, const Write& write) {
+    if (run.Empty()) return;
+    const std::int64_t lo = std::max({run.x0 + 1, above.x0, below.x0});
+    const std::int64_t hi = std::min({run.x1 - 1, above.x1, below.x1});
+    if (lo > hi || above.Empty() || below.Empty()) {
+        write(y, run.x0, run.x1);
+    } else {
+        write(y, run.x0, lo - 1);
+        write(y, hi + 1, run.x1);
+    }
+}
+
+// Calls each(y, run) for the visible rows that hold pixels.
+template <class Each>
+void ForEachRow(std::int32_t width, std::int32_t height, const CentreShape& shape,
+                const Each& each) {
+    const Run rows = VisibleRows(width, height, shape);
+    for (std::int64_t y = rows.x0; y <= rows.x1; ++y) {
+        const Run run = shape.Row(y);
+        if (!run.Empty()) each(y, run);
+    }
+}
+
+// Calls each(y, above, run, below) for the visible rows, with their neighbours' runs.
+template <class Each>
+void ForEachRowWithNeighbours(std::int32_t width, std::int32_t height, const CentreShape& shape,
+                              const Each& each) {
+    const Run rows = VisibleRows(width, height, shape);
+    if (rows.Empty()) return;
+    Run above = shape.Row(rows.x0 - 1), run = shape.Row(rows.x0);
+    for (std::int64_t y = rows.x0; y <= rows.x1; ++y) {
+        const Run below = shape.Row(y + 1);
+        each(y, above, run, below);
+        above = run;
+        run = below;
+    }
+}
+
+template <class T>
+void CheckCall(const char* function, const BasicImageRef<T>& image, const SubpixelEllipse& e,
+               const BasicColour<T>& colour, const char* opField, Op op) {
+    detail::CheckImage(function, image);
+    detail::CheckSubpixelEllipse(function, e);
+    detail::CheckColour(function, "colour", colour, image);
+    detail::CheckOp<T>(function, opField, op);
+}
+
+template <class T>
+void FillAs(const BasicImageRef<T>& image, const SubpixelEllipse& e, const BasicColour<T>& colour,
+            Op op) {
+    const CentreShape shape(e);
+    const auto elements = detail::AsElements(image);
+    detail::WithPixels(elements, op, [&](auto pixelsOf) {
+        const auto pixels = pixelsOf(detail::AsElements(colour));
+        using P = decltype(pixels);
+        const bool streaming = Streams<P>(elements, e);
+        const auto write = WriterOf(elements, pixels, streaming);
+        ForEachRow(image.width, image.height, shape,
+                   [&](std::int64_t y, Run run) { write(y, run.x0, run.x1); });
+        if (streaming) span_bytes::EndStreaming();
+    });
+}
+
+template <class T>
+void OutlineAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
+               const BasicColour<T>& colour, Op op) {
+    const CentreShape shape(e);
+    const auto elements = detail::AsElements(image);
+    detail::WithPixels(elements, op, [&](auto pixelsOf) {
+        const auto write = WriterOf(elements, pixelsOf(detail::AsElements(colour)), false);
+        ForEachRowWithNeighbours(image.width, image.height, shape,
+                                 [&](std::int64_t y, Run above, Run run, Run below) {
+                                     OutlineRow(y, above, run, below, write);
+                                 });
+    });
+}
+
+template <class T>
+void FillOutlinedAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
+                    const BasicColour<T>& fill, const BasicColour<T>& outline, Op op) {
+    const CentreShape shape(e);
+    const auto elements = detail::AsElements(image);
+    detail::WithPixels(elements, op, [&](auto pixelsOf) {
+        const auto fillPixels = pixelsOf(detail::AsElements(fill));
+        using P = decltype(fillPixels);
+        const bool streaming = Streams<P>(elements, e);
+        const auto writeFill = WriterOf(elements, fillPixels, streaming);
+        const auto writeOutline = WriterOf(elements, pixelsOf(detail::AsElements(outline)), false);
+        // Row by row, each pixel receives the fill before the outline, as from the two calls.
+        ForEachRowWithNeighbours(image.width, image.height, shape,
+                                 [&](std::int64_t y, Run above, Run run, Run below) {
+                                     if (run.Empty()) return;
+                                     writeFill(y, run.x0, run.x1);
+                                     OutlineRow(y, above, run, below, writeOutline);
+                                 });
+        if (streaming) span_bytes::EndStreaming();
+    });
+}
+
+template <class T>
+void RingAs(const BasicImageRef<T>& image, const SubpixelEllipse& e, double width,
+            const BasicColour<T>& colour, Op op) {
+    const SubpixelEllipse outerEllipse{e.cx, e.cy, e.a + width / 2, e.b + width / 2, e.angle};
+    // A semi-axis of 0 or less leaves the inner ellipse empty; the shape draws nothing for 0.
+    const double innerA = e.a - width / 2, innerB = e.b - width / 2;
+    const SubpixelEllipse innerEllipse{e.cx, e.cy, std::max(innerA, 0.0), std::max(innerB, 0.0),
+                                       e.angle};
+    const CentreShape outer(outerEllipse), inner(innerEllipse);
+    const auto elements = detail::AsElements(image);
+    detail::WithPixels(elements, op, [&](auto pixelsOf) {
+        const auto write = WriterOf(elements, pixelsOf(detail::AsElements(colour)), false);
+        ForEachRow(image.width, image.height, outer, [&](std::int64_t y, Run run) {
+            const Run hole = inner.Row(y);
+            if (hole.Empty()) {
+                write(y, run.x0, run.x1);
+                return;
+            }
+            // Clamped to the run, so the two parts never overlap whatever the hole.
+            write(y, run.x0, std::min(run.x1, hole.x0 - 1));
+            write(y, std::max(run.x0, hole.x1 + 1), run.x1);
+        });
+    });
+}
+
+} // namespace
+
+namespace detail {
+
+template <class T>
+void CentreFill(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> colour, Op op) {
+    FpuScope fpu;
+    CheckCall("Fill", image, e, colour, "op", op);
+    FillAs(image, e, colour, op);
+}
+
+template <class T>
+void CentreOutline(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> colour,
+                   Op op) {
+    FpuScope fpu;
+    CheckCall("Outline", image, e, colour, "op", op);
+    OutlineAs(image, e, colour, op);
+}
+
+template <class T>
+void CentreOutlineXor(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> colour) {
+    FpuScope fpu;
+    CheckCall("OutlineXor", image, e, colour, "its op", Op::Xor);
+    OutlineAs(image, e, colour, Op::Xor);
+}
+
+template <class T>
+void CentreFillOutlined(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> fill,
+                        BasicColour<T> outline, Op op) {
+    FpuScope fpu;
+    CheckImage("FillOutlined", image);
+    CheckSubpixelEllipse("FillOutlined", e);
+    CheckColour("FillOutlined", "fill", fill, image);
+    CheckColour("FillOutlined", "outline", outline, image);
+    CheckOp<T>("FillOutlined", "op", op);
+    FillOutlinedAs(image, e, fill, outline, op);
+}
+
+template <class T>
+void CentreDraw(BasicImageRef<T> image, const SubpixelEllipse& e, const BasicPaint<T>& paint) {
+    FpuScope fpu;
+    CheckImage("Draw", image);
+    CheckSubpixelEllipse("Draw", e);
+    if (paint.fill) CheckColour("Draw", "paint.fill", *paint.fill, image);
+    if (paint.outline) CheckColour("Draw", "paint.outline", *paint.outline, image);
+    if (paint.orFill) {
+        CheckColour("Draw", "paint.orFill", *paint.orFill, image);
+        CheckOp<T>("Draw", "paint.orFill's op", Op::Or);
+    }
+    if (paint.xorOutline) {
+        CheckColour("Draw", "paint.xorOutline", *paint.xorOutline, image);
+        CheckOp<T>("Draw", "paint.xorOutline's op", Op::Xor);
+    }
+    if (paint.fill && paint.outline)
+        FillOutlinedAs(image, e, *paint.fill, *paint.outline, Op::Set);
+    else if (paint.fill)
+        FillAs(image, e, *paint.fill, Op::Set);
+    else if (paint.outline)
+        OutlineAs(image, e, *paint.outline, Op::Set);
+    if (paint.orFill) FillAs(image, e, *paint.orFill, Op::Or);
+    if (paint.xorOutline) OutlineAs(image, e, *paint.xorOutline, Op::Xor);
+}
+
+Box CentreBounds(const SubpixelEllipse& e) {
+    FpuScope fpu;
+    CheckSubpixelEllipse("Bounds", e);
+    const CentreShape shape(e);
+    // The first and last rows and columns that hold a pixel, found from the shape's box inwards:
+    // its sides are within a pixel of the ellipse's tangents, so a step or two as a rule.
+    const Run rows = shape.Rows(), columns = shape.Columns();
+    std::int64_t y0 = rows.x0, y1 = rows.x1, x0 = columns.x0, x1 = columns.x1;
+    while (y0 <= rows.x1 && shape.Row(y0).Empty()) ++y0;
+    if (y0 > rows.x1) return {0, 0, -1, -1};
+    while (y1 > y0 && shape.Row(y1).Empty()) --y1;
+    while (x0 < columns.x1 && shape.Column(x0).Empty()) ++x0;
+    while (x1 > x0 && shape.Column(x1).Empty()) --x1;
+    return {x0, y0, x1, y1};
+}
+
+std::vector<Span> CentreFillSpans(const SubpixelEllipse& e) {
+    FpuScope fpu;
+    CheckSubpixelEllipse("FillSpans", e);
+    const CentreShape shape(e);
+    std::vector<Span> spans;
+    if (shape.IsEmpty()) return spans;
+    const Run rows = shape.Rows();
+    for (std::int64_t y = rows.x0; y <= rows.x1; ++y) {
+        const Run run = shape.Row(y);
+        // The checks keep every pixel in int32.
+        if (!run.Empty())
+            spans.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(run.x0),
+                             static_cast<std::int32_t>(run.x1)});
+    }
+    return spans;
+}
+
+} // namespace detail
+
+template <class T>
+void Ring(BasicImageRef<T> image, const SubpixelEllipse& e, double width,
+          detail::ColourOf<T> colour, Op op) {
+    detail::FpuScope fpu;
+    detail::CheckImage("Ring", image);
+    detail::CheckRing("Ring", e, width);
+    detail::CheckColour("Ring", "colour", colour, image);
+    detail::CheckOp<T>("Ring", "op", op);
+    RingAs(image, e, width, colour, op);
+}
+
+#define OVANTRA_INSTANTIATE(T)                                                                     \
+    template void detail::CentreFill<T>(BasicImageRef<T>, const SubpixelEllipse&, BasicColour<T>,  \
+                                        Op);                                                       \
+    template void detail::CentreOutline<T>(BasicImageRef<T>, const SubpixelEllipse&,               \
+                                           BasicColour<T>, Op);                                    \
+    template void detail::CentreOutlineXor<T>(BasicImageRef<T>, const SubpixelEllipse&,            \
+                                              BasicColour<T>);                                     \
+    template void detail::CentreFillOutlined<T>(BasicImageRef<T>, const SubpixelEllipse&,          \
+                                                BasicColour<T>, BasicColour<T>, Op);               \
+    template void detail::CentreDraw<T>(BasicImageRef<T>, const SubpixelEllipse&,                  \
+                                        const BasicPaint<T>&);                                     \
+    template void Ring<T>(BasicImageRef<T>, const SubpixelEllipse&, double, BasicColour<T>, Op);
+OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
+#undef OVANTRA_INSTANTIATE
+
+} // namespace ovantra
