@@ -250,9 +250,11 @@ struct DrawListOptions {
     // to the others.
     std::uint32_t threads = 0;
     // Rows per band (the last band takes what is left), >= 0, checked (Error). 0 lets DrawList
-    // choose: the whole image for one thread; for more, about four bands per thread, made taller
-    // when the list's ellipses are, so that few of them cross from one band into the next (each
-    // band that an ellipse meets traces it again), but never so tall that a thread has none.
+    // choose: about four bands per thread (one for one thread), each of at most 2 MB of pixels
+    // (width x channels x sizeof(T) bytes a row) so that it stays in a core's caches; then made
+    // taller when the list's ellipses are, to four times the rows of their average box, so that
+    // few of them cross from one band into the next (each band that an ellipse meets traces it
+    // again); and never so tall that a thread has no band.
     std::int32_t bandHeight = 0;
 };
 
