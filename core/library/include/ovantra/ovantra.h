@@ -266,10 +266,11 @@ struct DrawListOptions {
 // Checked first, before any pixel is written: the image (as Draw checks it), options.bandHeight,
 // items not null unless count is 0, and every item as Draw checks it. The first refused item's
 // Error names its index and field ("ovantra::DrawList: items[7].ellipse.a is 0; ...") and
-// nothing is drawn. std::bad_alloc, from the bookkeeping (some 8 bytes for each item and each
-// band it meets) or from a drawing thread, reaches the caller after every thread has stopped;
-// when it comes from drawing, some bands may have been drawn and others not. No state is kept
-// between calls; the caller's floating-point environment is kept as by every other call.
+// nothing is drawn. std::bad_alloc, from the bookkeeping (some 8 bytes for each item, and 8 more
+// for each band it meets) or from a drawing thread, reaches the caller after every thread has
+// stopped; when it comes from drawing, some bands may have been drawn and others not. No state
+// is kept between calls; the caller's floating-point environment is kept as by every other call.
+// Precondition, as for every call: no other thread draws into the image meanwhile.
 template <class T>
 [[gnu::visibility("default")]] void DrawList(BasicImageRef<T> image, const ListItem<T>* items,
                                              std::size_t count,
