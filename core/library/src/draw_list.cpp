@@ -31,7 +31,7 @@ constexpr std::size_t PlaceChunk = 1024;
 constexpr std::int64_t BandsPerThread = 4;
 // no more than this many bytes of pixels in a band, so that a band stays in one core's caches
 // while its items are drawn (on a 4096 x 4096 8-bit image one thread draws the demo's ellipses
-// in some 8% less time by bands of 512 rows than on the whole image at once);
+// in some 10% less processor time by bands of 512 rows than on the whole image at once);
 constexpr double BandBytes = 2 * 1024 * 1024;
 // but at least this many times the rows of an average item's box, since each band that an item
 // meets sets it up and traces it again.
