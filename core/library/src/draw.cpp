@@ -5,7 +5,6 @@
 #include "fill_edges.h"
 #include "fpu_scope.h"
 #include "image_plots.h"
-#include "painting.h"
 #include "pixel_layouts.h"
 #include "pixel_types.h"
 #include "placement.h"
@@ -127,10 +126,6 @@ void CheckCall(const char* function, const BasicImageRef<T>& image, const Ellips
     detail::CheckOp<T>(function, opField, op);
 }
 
-} // namespace
-
-namespace detail {
-
 // The drawing of a checked call, through the pixel writers of the image's layout and op.
 template <class T>
 void FillAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicColour<T>& colour, Op op) {
@@ -165,11 +160,7 @@ void FillOutlinedAs(const BasicImageRef<T>& image, const Ellipse& e, const Basic
     });
 }
 
-} // namespace detail
-
-using detail::FillAs;
-using detail::FillOutlinedAs;
-using detail::OutlineAs;
+} // namespace
 
 template <class T>
 void Fill(BasicImageRef<T> image, const Ellipse& e, detail::ColourOf<T> colour, Op op) {
@@ -208,13 +199,7 @@ void FillOutlined(BasicImageRef<T> image, const Ellipse& e, detail::ColourOf<T> 
     template void Outline<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>, Op);                \
     template void OutlineXor<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>);                 \
     template void FillOutlined<T>(BasicImageRef<T>, const Ellipse&, BasicColour<T>,                \
-                                  BasicColour<T>, Op);                                             \
-    template void detail::FillAs<T>(const BasicImageRef<T>&, const Ellipse&,                       \
-                                    const BasicColour<T>&, Op);                                    \
-    template void detail::OutlineAs<T>(const BasicImageRef<T>&, const Ellipse&,                    \
-                                       const BasicColour<T>&, Op);                                 \
-    template void detail::FillOutlinedAs<T>(const BasicImageRef<T>&, const Ellipse&,               \
-                                            const BasicColour<T>&, const BasicColour<T>&, Op);
+                                  BasicColour<T>, Op);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE
 

@@ -28,7 +28,6 @@ void CheckEllipseAndPaint(const char* function, const BasicImageRef<T>& image, c
 } // namespace detail
 
 template <class T> void Draw(BasicImageRef<T> image, const Ellipse& e, const BasicPaint<T>& paint) {
-    detail::FpuScope fpu;
     // Every colour is checked before the first pixel, so that a refusal of the last leaves the
     // image as it was.
     detail::CheckImage("Draw", image);

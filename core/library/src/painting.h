@@ -1,34 +1,23 @@
-// The drawing behind the public calls, without their checks or floating-point scope: for callers
-// that have checked the arguments already and hold a FpuScope (Draw, DrawList's threads), so
-// that an ellipse pays for neither twice.
+// The rule of a painted ellipse, shared by Draw and DrawList's threads, and its checks.
 #pragma once
 
 #include <ovantra/ovantra.h>
 
 namespace ovantra::detail {
 
-// Preconditions: the image, the ellipse and every colour pass the checks of the public calls,
-// and the ops suit T; the calling thread holds a FpuScope. Nothing is checked here.
-template <class T>
-void FillAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicColour<T>& colour, Op op);
-template <class T>
-void OutlineAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicColour<T>& colour,
-               Op op);
-template <class T>
-void FillOutlinedAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicColour<T>& fill,
-                    const BasicColour<T>& outline, Op op);
-
-// Draw's order: fill and outline (one trace when both are given), orFill, xorOutline.
+// Draw's order: fill and outline (one trace when both are given), orFill, xorOutline, through
+// the public calls, so that the pixels are Draw's by construction. Preconditions: the arguments
+// pass the checks of CheckImage and CheckEllipseAndPaint; the calls check them again.
 template <class T>
 void PaintAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicPaint<T>& paint) {
     if (paint.fill && paint.outline)
-        FillOutlinedAs(image, e, *paint.fill, *paint.outline, Op::Set);
+        FillOutlined<T>(image, e, *paint.fill, *paint.outline);
     else if (paint.fill)
-        FillAs(image, e, *paint.fill, Op::Set);
+        Fill<T>(image, e, *paint.fill);
     else if (paint.outline)
-        OutlineAs(image, e, *paint.outline, Op::Set);
-    if (paint.orFill) FillAs(image, e, *paint.orFill, Op::Or);
-    if (paint.xorOutline) OutlineAs(image, e, *paint.xorOutline, Op::Xor);
+        Outline<T>(image, e, *paint.outline);
+    if (paint.orFill) Fill<T>(image, e, *paint.orFill, Op::Or);
+    if (paint.xorOutline) OutlineXor<T>(image, e, *paint.xorOutline);
 }
 
 // Draw's checks but the image's: the ellipse, each colour given (image.channels values) and the
