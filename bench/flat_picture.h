@@ -44,6 +44,20 @@ public:
     // Shape by shape, its spans and then its outline pixels.
     void FillOutlined(std::uint8_t* block) const;
 
+    // Shape by shape, span(offset, length, colour) for each of its spans and then, when
+    // outlines is set, pixel(offset, colour) for each of its outline pixels: the same writes for
+    // a block of wider pixels, whose offsets count pixels as these count bytes.
+    template <class SpanWrite, class PixelWrite>
+    void ForEachWrite(bool outlines, SpanWrite&& span, PixelWrite&& pixel) const {
+        std::size_t s = 0, p = 0;
+        for (const Shape& shape : shapes_) {
+            for (; s != shape.spansEnd; ++s)
+                span(spans_[s].offset, spans_[s].length, spans_[s].colour);
+            if (!outlines) continue;
+            for (; p != shape.pixelsEnd; ++p) pixel(pixels_[p], shape.outlineColour);
+        }
+    }
+
     std::size_t SpanCount() const { return spans_.size(); }
     std::size_t PixelCount() const { return pixels_.size(); }
 

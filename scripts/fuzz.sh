@@ -18,6 +18,7 @@ CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOVANTRA_FU
 targets=(
   draw_ellipse_fuzzer:corpus
   ovantra_api_fuzzer:api_corpus
+  ovantra_pixel_types_fuzzer:pixel_types_corpus
   image_reader_fuzzer:image_reader_corpus
   list_reader_fuzzer:list_corpus
   image_round_trip_fuzzer:round_trip_corpus

@@ -79,6 +79,31 @@ inline void Set(std::uint8_t* p, std::size_t n, std::uint8_t value) {
     }
 }
 
+// An 8-byte pattern repeated, for pixels wider than a byte.
+#if defined(__SSE2__)
+inline Bytes16 Repeat16Words(std::uint64_t word) {
+    return _mm_set1_epi64x(static_cast<long long>(word));
+}
+#else
+inline Bytes16 Repeat16Words(std::uint64_t word) {
+    return {word};
+}
+#endif
+
+// Bytes p[0 ... n - 1] set to word's 8 bytes repeated, where n >= 16 and both n and 16 are
+// multiples of the pattern's period (a pixel of 2, 4 or 8 bytes), so that the last store,
+// overlapping the one before it, lands in step with the pattern.
+inline void SetWords(std::uint8_t* p, std::size_t n, std::uint64_t word) {
+    const Bytes16 v = Repeat16Words(word);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Store16(p + i, v);
+        Store16(p + i + 16, v);
+    }
+    if (i + 16 <= n) Store16(p + i, v);
+    Store16(p + n - 16, v);
+}
+
 // As Set, with the stores of a long run going past the caches: for a fill far larger than they
 // are, whose lines would only be read in to be overwritten and pushed out again. A run of the
 // stores ends with EndStreaming, before the pixels are handed over.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
 
@@ -33,6 +34,16 @@ template <Op O, class E> inline void Apply(E& element, E value) {
         element = static_cast<E>(element | value);
 }
 
+// value's bytes repeated to fill 8, in memory order.
+template <class E> std::uint64_t WordOf(E value) {
+    static_assert(8 % sizeof(E) == 0, "a pixel of 1, 2, 4 or 8 bytes");
+    unsigned char bytes[8];
+    for (std::size_t i = 0; i < 8; i += sizeof(E)) std::memcpy(bytes + i, &value, sizeof(E));
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
 template <class E, Op O> struct Adjacent {
     using ElementType = E;
     // Whether long runs may bypass the caches (span_bytes::SetStreaming).
@@ -52,7 +63,13 @@ template <class E, Op O> struct Adjacent {
             else
                 span_bytes::Set(p, n, colour);
         } else if constexpr (O == Op::Set) {
-            std::fill_n(p, n, colour);
+            // Whole 16-byte stores of the repeated pixel, as for bytes: element by element, the
+            // compiler at -O2 stores one pixel an instruction.
+            const std::size_t bytes = n * sizeof(E);
+            if (bytes >= 16)
+                span_bytes::SetWords(reinterpret_cast<std::uint8_t*>(p), bytes, WordOf(colour));
+            else
+                for (std::size_t i = 0; i < n; ++i) p[i] = colour;
         } else {
             for (std::size_t i = 0; i < n; ++i) Apply<O>(p[i], colour);
         }
@@ -79,7 +96,10 @@ template <class E, Op O> struct Strided {
     }
     void Put(E* p) const {
         Apply<O>(p[0], colour[0]);
-        for (std::int32_t c = 1; c < channels; ++c) Apply<O>(p[c * channelStride], colour[c]);
+        // The bound 4 is the checked channels' limit, written out so that the compiler sees
+        // every colour read within the array.
+        for (std::int32_t c = 1; c < channels && c < 4; ++c)
+            Apply<O>(p[c * channelStride], colour[c]);
     }
     // By index, not by stepping a pointer, which would leave the image after the last pixel.
     void Run(E* p, std::size_t n, bool) const {

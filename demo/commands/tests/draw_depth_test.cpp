@@ -21,6 +21,14 @@
 
 namespace {
 
+// "'PATH': reason", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a sum of
+// strings.
+std::string Quoted(const std::string& path, const std::string& reason) {
+    std::string text = "'";
+    text.append(path).append("': ").append(reason);
+    return text;
+}
+
 struct Outcome {
     int code;
     std::string out;
@@ -270,11 +278,11 @@ TEST(RenderDrawDepth, Refusals) {
          list + ":3: column 'or': not a value (0 ... 65535)"},
         {good,
          {"--onto", dir.File("grey16.png")},
-         "'" + dir.File("grey16.png") + "': a 16-bit greyscale image; draw onto it with --depth 16"},
+         Quoted(dir.File("grey16.png"), "a 16-bit greyscale image; draw onto it with --depth 16")},
         {good,
          {"--onto", dir.File("indexed.png"), "--depth", "16"},
-         "'" + dir.File("indexed.png") +
-             "': an 8-bit image; --depth 16 draws only onto 16-bit greyscale PNG"},
+         Quoted(dir.File("indexed.png"),
+                "an 8-bit image; --depth 16 draws only onto 16-bit greyscale PNG")},
         {good,
          {"--size", "8", "8", "--depth", "12"},
          "--depth: '12': give 8 or 16 (see ovantra-render --help)"},

@@ -11,7 +11,8 @@
 // whose message names the function and the field ("ovantra::Fill: ellipse.b is 0; ..."), and
 // leaves the image untouched. No other exception leaves these functions, whatever the input,
 // except std::bad_alloc when memory runs out: a fill needs at most 8 bytes per image row, taken
-// from the heap only when that is more than 4 KB, and FillSpans returns a list of rows.
+// from the heap only when that is more than 4 KB, and FillSpans returns a list of rows. A call
+// keeps up to 32 KB of traced points on the stack.
 //
 // Floating point: each call saves the caller's floating-point environment, draws in its own
 // (extended precision, round to nearest, every exception masked) and restores the caller's
