@@ -1,5 +1,6 @@
 // ovantra-render draw on a long list against the library alone on the same ellipses: what
-// reading the list, rounding, checking and writing the PNG add to the drawing.
+// reading the list, rounding, checking and writing the PNG add to the drawing. And the library's
+// DrawList on one and on two threads against the loop of Draw that it must equal.
 //
 // The list: 1,000,000 ellipses of the demo's sizes (a 40 ... 89, b 3 ... a - 3), at any angle,
 // each filled and outlined, with centres all over a 4096 x 4096 image (some across its edges).
@@ -11,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -118,5 +120,73 @@ void BM_DrawListLibraryOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ListLength);
 }
 BENCHMARK(BM_DrawListLibraryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+const std::vector<ovantra::ListItem<std::uint8_t>>& Items() {
+    static const std::vector<ovantra::ListItem<std::uint8_t>> items = [] {
+        std::vector<ovantra::ListItem<std::uint8_t>> list;
+        list.reserve(ListLength);
+        for (const Entry& x : Entries()) list.push_back({x.e, {x.fill, x.outline}});
+        return list;
+    }();
+    return items;
+}
+
+// Draw on each item in turn: what DrawList must equal, pixel for pixel, and beat in time.
+// The processor time of every thread of the process (std::clock), beside the wall time: on a
+// machine that others load, it shows what the threads cost even when the wall time cannot show
+// what they gain.
+void ReportProcessCpu(benchmark::State& state, double seconds) {
+    state.SetItemsProcessed(state.iterations() * ListLength);
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(1000 * seconds / static_cast<double>(state.iterations()));
+}
+
+void BM_DrawListSequentialDraw(benchmark::State& state) {
+    double processCpu = 0;
+    const auto& items = Items();
+    std::vector<std::uint8_t> pixels(std::size_t{Side} * Side);
+    const ovantra::ImageRef image{pixels.data(), Side, Side, Side};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(pixels.begin(), pixels.end(), 0);
+        state.ResumeTiming();
+        const std::clock_t start = std::clock();
+        for (const auto& item : items) ovantra::Draw(image, item.ellipse, item.paint);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+        processCpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    }
+    ReportProcessCpu(state, processCpu);
+}
+BENCHMARK(BM_DrawListSequentialDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// DrawList with state.range(0) threads and the band height it chooses (state.range(1) rows
+// when given), wall time.
+void BM_DrawListEngine(benchmark::State& state) {
+    const auto& items = Items();
+    std::vector<std::uint8_t> pixels(std::size_t{Side} * Side);
+    const ovantra::ImageRef image{pixels.data(), Side, Side, Side};
+    const ovantra::DrawListOptions options{static_cast<std::uint32_t>(state.range(0)),
+                                           static_cast<std::int32_t>(state.range(1))};
+    double processCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(pixels.begin(), pixels.end(), 0);
+        state.ResumeTiming();
+        const std::clock_t start = std::clock();
+        ovantra::DrawList(image, items.data(), items.size(), options);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+        processCpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    }
+    ReportProcessCpu(state, processCpu);
+}
+BENCHMARK(BM_DrawListEngine)
+    ->ArgNames({"threads", "band"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

@@ -20,10 +20,6 @@ std::string Number(double v) {
     return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
 }
 
-[[noreturn]] void Fail(const char* function, const std::string& what) {
-    throw Error(std::string("ovantra::") + function + ": " + what);
-}
-
 void CheckSemiAxis(const char* function, const char* field, double v) {
     if (!(std::isfinite(v) && v >= MinSemiAxis && v <= MaxSemiAxis))
         Fail(function, std::string("ellipse.") + field + " is " + Number(v) +
@@ -52,6 +48,17 @@ std::string Text(std::ptrdiff_t v) {
 }
 
 } // namespace
+
+void Fail(const char* function, const std::string& what) {
+    throw Error(std::string("ovantra::") + function + ": " + what);
+}
+
+void FailItem(const char* function, std::size_t index, const Error& refusal) {
+    const std::size_t head = std::string("ovantra::").size() + std::string(function).size() + 2;
+    std::string what = refusal.what();
+    what.insert(head, "items[" + std::to_string(index) + "].");
+    throw Error(what);
+}
 
 void CheckImage(const char* function, const ImageLayout& image) {
     if (image.width < 0)

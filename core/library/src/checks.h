@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace ovantra::detail {
@@ -53,6 +54,13 @@ inline void Check(const char* function, const BasicImageRef<T>& image, const Ell
     CheckImage(function, image);
     CheckEllipse(function, e);
 }
+
+// Throws Error: "ovantra::" function ": " what.
+[[noreturn]] void Fail(const char* function, const std::string& what);
+
+// Throws refusal again, its field taken as that of items[index]: refusal came from a check called
+// with function on one item of a list, and names a field of the item ("ellipse.a").
+[[noreturn]] void FailItem(const char* function, std::size_t index, const Error& refusal);
 
 [[noreturn]] void FailChannels(const char* function, const char* field, std::int32_t colour,
                                std::int32_t image);

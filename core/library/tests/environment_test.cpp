@@ -82,6 +82,32 @@ TEST(Environment, AnErrorRestoresItToo) {
     EXPECT_EQ(after, before);
 }
 
+// DrawList's threads start from the caller's environment, traps and all, and must draw in the
+// library's; the caller's comes back, and the pixels are those of the default environment.
+TEST(Environment, DrawListsThreadsDrawInTheLibrarysEnvironment) {
+    Reset();
+    const std::vector<ovantra::Ellipse> ellipses = Ellipses(3);
+    std::vector<ovantra::ListItem<std::uint8_t>> items;
+    for (std::size_t i = 0; i < ellipses.size(); ++i)
+        items.push_back({ellipses[i], {static_cast<std::uint8_t>(i + 1), 200}});
+    const auto draw = [&] {
+        TestImage image(120, 90, 3, true);
+        ovantra::DrawList(image.Ref(), items.data(), items.size(), {3, 8});
+        std::vector<std::uint8_t> pixels;
+        for (std::int32_t y = 0; y < image.Height(); ++y)
+            for (std::int32_t x = 0; x < image.Width(); ++x) pixels.push_back(image.At(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> expected = draw();
+    Apply({FE_DOWNWARD, true, FE_INEXACT, FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW});
+    const Snapshot before = Take();
+    const std::vector<std::uint8_t> got = draw();
+    const Snapshot after = Take();
+    Reset();
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(got == expected) << "other pixels than in the default environment";
+}
+
 TEST(Environment, ThreadsDrawSeparateImagesAtOnce) {
     std::vector<std::vector<ovantra::Ellipse>> ellipses;
     std::vector<std::vector<std::uint8_t>> expected;

@@ -237,6 +237,46 @@ inline void Draw(ImageRef image, const Ellipse& e, const Paint& paint) {
     Draw<std::uint8_t>(image, e, paint);
 }
 
+// One entry of a list for DrawList: an ellipse and what to paint it with.
+template <class T> struct ListItem {
+    Ellipse ellipse;
+    BasicPaint<T> paint;
+};
+
+// How DrawList shares out its work.
+struct DrawListOptions {
+    // Threads that draw, the calling one among them: 0 takes one per core
+    // (std::thread::hardware_concurrency(), or 1 when that is unknown). Never more are used than
+    // there are bands. A thread that the system refuses to start is done without: its bands go
+    // to the others.
+    std::uint32_t threads = 0;
+    // Rows per band (the last band takes what is left), >= 0, checked (Error). 0 lets DrawList
+    // choose: about four bands per thread (one for one thread), each of at most 2 MB of pixels
+    // (width x channels x sizeof(T) bytes a row) so that it stays in a core's caches; then made
+    // taller when the list's ellipses are, to four times the rows of their average box, so that
+    // few of them cross from one band into the next (each band that an ellipse meets traces it
+    // again); and never so tall that a thread has no band.
+    std::int32_t bandHeight = 0;
+};
+
+// Draws items[0] ... items[count - 1] as Draw would draw them one after another, bit for bit
+// (XOR and OR included), for any threads and bandHeight: the image is cut into bands of rows,
+// each band's items (found once from their boxes, as Bounds gives them) are drawn in list order
+// through a view of its rows, and the bands are shared among the threads.
+//
+// Checked first, before any pixel is written: the image (as Draw checks it), options.bandHeight,
+// items not null unless count is 0, and every item as Draw checks it. The first refused item's
+// Error names its index and field ("ovantra::DrawList: items[7].ellipse.a is 0; ...") and
+// nothing is drawn. std::bad_alloc, from the bookkeeping (some 8 bytes for each item, and 8 more
+// for each band it meets) or from a drawing thread, reaches the caller after every thread has
+// stopped; when it comes from drawing, some bands may have been drawn and others not. No state
+// is kept between calls; the caller's floating-point environment is kept as by every other call.
+// Precondition, as for every call: no other thread draws into the image meanwhile.
+template <class T>
+[[gnu::visibility("default")]] void DrawList(BasicImageRef<T> image, const ListItem<T>* items,
+                                             std::size_t count,
+                                             const DrawListOptions& options = {});
+
 // A box that holds every pixel that any function here may write for e, on an image large
 // enough to hold it (drawing clips it to the image): the box of the trace's key points, which
 // the drawing reaches on each side, but for the tips of very thin or huge ellipses, where it may

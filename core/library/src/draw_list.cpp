@@ -1,0 +1,145 @@
+// DrawList: the list checked whole, then cut into bands of rows that threads draw at once.
+//
+// Why the pixels are Draw's: drawing is clipped exactly, so an ellipse drawn into a view of some
+// rows writes exactly those rows of its whole drawing; within a band the items keep the list's
+// order, and no two bands share a pixel. So each pixel sees the same writes in the same order as
+// under Draw, one item after another, whatever the threads and the bands.
+#include "band_plan.h"
+#include "checks.h"
+#include "fpu_scope.h"
+#include "painting.h"
+#include "pixel_types.h"
+#include "thread_team.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace ovantra {
+
+namespace {
+
+constexpr const char* Function = "DrawList";
+
+// Items a thread takes at a time while placing them in bands: enough that the counter is not
+// contended, few enough that threads finish together.
+constexpr std::size_t PlaceChunk = 1024;
+
+// When DrawList chooses the bands: about this many per thread, so that a thread that finishes
+// early finds another;
+constexpr std::int64_t BandsPerThread = 4;
+// no more than this many bytes of pixels in a band, so that a band stays in one core's caches
+// while its items are drawn (on a 4096 x 4096 8-bit image one thread draws the demo's ellipses
+// in some 10% less processor time by bands of 512 rows than on the whole image at once);
+constexpr double BandBytes = 2 * 1024 * 1024;
+// but at least this many times the rows of an average item's box, since each band that an item
+// meets sets it up and traces it again.
+constexpr double RowsPerItemRows = 4;
+
+std::uint32_t Threads(const DrawListOptions& options) {
+    if (options.threads != 0) return options.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<std::uint32_t>(cores);
+}
+
+// rowBytes: the bytes of one row's pixels; meanRows: the mean over the items of the rows of their
+// boxes by a alone, within the image.
+std::int32_t ChooseBandHeight(std::int32_t height, std::uint32_t threads, double rowBytes,
+                              double meanRows) {
+    const double rows = height;
+    double band = threads <= 1 ? rows : std::ceil(rows / (BandsPerThread * threads));
+    band = std::min(band, std::max(1.0, std::floor(BandBytes / rowBytes)));
+    band = std::max(band, std::ceil(RowsPerItemRows * meanRows));
+    if (threads > 1) band = std::min(band, std::ceil(rows / threads));
+    return static_cast<std::int32_t>(std::clamp(band, 1.0, rows));
+}
+
+// The rows that an item's box may cover, by a alone, within an image of height rows.
+double RowsByReach(const Ellipse& e, std::int32_t height) {
+    const double reach = static_cast<double>(static_cast<std::int64_t>(std::max(e.a, e.b)) + 1);
+    return std::min(2 * reach + 1, static_cast<double>(height));
+}
+
+template <class T>
+void DrawBand(const BasicImageRef<T>& image, const ListItem<T>* items, const detail::BandPlan& plan,
+              std::size_t band) {
+    const std::int32_t first = plan.FirstRow(band);
+    BasicImageRef<T> rows = image;
+    rows.pixels = image.pixels + static_cast<std::ptrdiff_t>(first) * image.stride;
+    rows.height = plan.Rows(band);
+    for (const std::size_t* i = plan.Begin(band); i != plan.End(band); ++i) {
+        Ellipse e = items[*i].ellipse;
+        // An item of this band lies within a of its rows, so the centre stays an int32.
+        e.cy = static_cast<std::int32_t>(std::int64_t{e.cy} - first);
+        detail::PaintAs(rows, e, items[*i].paint);
+    }
+}
+
+} // namespace
+
+template <class T>
+void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t count,
+              const DrawListOptions& options) {
+    detail::FpuScope fpu;
+    detail::CheckImage(Function, image);
+    if (options.bandHeight < 0)
+        detail::Fail(Function, "options.bandHeight is " + std::to_string(options.bandHeight) +
+                                   "; it must be >= 0");
+    if (items == nullptr && count > 0)
+        detail::Fail(Function, "items is null for count " + std::to_string(count));
+    double rows = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            detail::CheckEllipseAndPaint(Function, image, items[i].ellipse, items[i].paint);
+        } catch (const Error& refusal) {
+            detail::FailItem(Function, i, refusal);
+        }
+        rows += RowsByReach(items[i].ellipse, image.height);
+    }
+    if (image.width == 0 || image.height == 0 || count == 0) return;
+
+    const std::uint32_t threads = Threads(options);
+    const std::int32_t bandHeight =
+        options.bandHeight != 0
+            ? std::min(options.bandHeight, image.height)
+            : ChooseBandHeight(image.height, threads,
+                               static_cast<double>(image.width) * image.channels * sizeof(T),
+                               rows / static_cast<double>(count));
+    if (bandHeight == image.height) {
+        // One band: the list in order on the whole image, with nothing to sort.
+        for (std::size_t i = 0; i < count; ++i)
+            detail::PaintAs(image, items[i].ellipse, items[i].paint);
+        return;
+    }
+
+    detail::BandPlan plan(image.width, image.height, bandHeight, count);
+    const std::size_t chunks = (count + PlaceChunk - 1) / PlaceChunk;
+    std::atomic<std::size_t> nextChunk{0};
+    detail::ThreadTeam placers(static_cast<std::uint32_t>(std::min<std::size_t>(threads, chunks)));
+    placers.Run([&] {
+        const detail::FpuScope scope;
+        for (std::size_t c; !placers.Stopped() && (c = nextChunk++) < chunks;) {
+            const std::size_t end = std::min(count, (c + 1) * PlaceChunk);
+            for (std::size_t i = c * PlaceChunk; i < end; ++i) plan.Place(i, items[i].ellipse);
+        }
+    });
+    plan.Sort();
+
+    std::atomic<std::size_t> nextBand{0};
+    detail::ThreadTeam drawers(
+        static_cast<std::uint32_t>(std::min<std::size_t>(threads, plan.Bands())));
+    drawers.Run([&] {
+        const detail::FpuScope scope;
+        for (std::size_t b; !drawers.Stopped() && (b = nextBand++) < plan.Bands();)
+            DrawBand(image, items, plan, b);
+    });
+}
+
+#define OVANTRA_INSTANTIATE(T)                                                                     \
+    template void DrawList<T>(BasicImageRef<T>, const ListItem<T>*, std::size_t,                   \
+                              const DrawListOptions&);
+OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
+#undef OVANTRA_INSTANTIATE
+
+} // namespace ovantra
