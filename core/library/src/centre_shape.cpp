@@ -46,6 +46,8 @@ std::int64_t Floor(Extended v) {
 bool NearestToQuarterTurns(double angle, Extended sine, Extended cosine) {
     if (angle == 0) return true;
     const Extended t = std::min(Abs(sine), Abs(cosine));
+    // Below 2^32 half a unit is at most 2^-22: most angles are settled before frexp.
+    if (t > static_cast<Extended>(0x1p-21)) return false;
     int exponent = 0;
     std::frexp(angle, &exponent); // |angle| = m 2^exponent, 1/2 <= m < 1: its unit is 2^(e-53)
     const double halfUnit = std::ldexp(1.0, exponent - 54);
@@ -102,19 +104,21 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     const Extended a2 = a * a, b2 = b * b, ab = a * b;
     alpha_ = (c * c) * b2 + (s * s) * a2;
     gamma_ = (s * s) * b2 + (c * c) * a2;
-    const Extended beta = (c * s) * (a2 - b2);
-    rowSlope_ = -(beta / alpha_);
-    columnSlope_ = -(beta / gamma_);
+    beta_ = (c * s) * (a2 - b2);
+    ab_ = ab;
+    rowSlope_ = -(beta_ / alpha_);
     rowScale_ = ab / alpha_;
-    columnScale_ = ab / gamma_;
     halfHeight_ = Sqrt(alpha_);
     halfWidth_ = Sqrt(gamma_);
-    // The rows and columns that can hold a pixel, widened by the rounding of the half-extents
-    // (far below a pixel) through the floor and ceiling.
-    rows_ = {Floor(static_cast<Extended>(e.cy) - halfHeight_),
-             Ceil(static_cast<Extended>(e.cy) + halfHeight_)};
-    columns_ = {Floor(static_cast<Extended>(e.cx) - halfWidth_),
-                Ceil(static_cast<Extended>(e.cx) + halfWidth_)};
+    // The rows and columns that can hold a pixel. The half-extents and the sums are within a few
+    // units of 2^-63 of their own size, so a slack of 2^-50 of the sizes keeps every row and
+    // column that reaches the ellipse, and stays far below a pixel (2^-18 at 2^32): the rows
+    // beyond the tangents, all empty, are left out unless the tangent is within it.
+    const Extended cy = e.cy, cx = e.cx;
+    const Extended rowSlack = (Abs(cy) + halfHeight_) * static_cast<Extended>(0x1p-50);
+    const Extended columnSlack = (Abs(cx) + halfWidth_) * static_cast<Extended>(0x1p-50);
+    rows_ = {Ceil(cy - halfHeight_ - rowSlack), Floor(cy + halfHeight_ + rowSlack)};
+    columns_ = {Ceil(cx - halfWidth_ - columnSlack), Floor(cx + halfWidth_ + columnSlack)};
     // Below 2^-500 a square or product of the semi-axes could leave the normal doubles.
     doubleChords_ = std::min(e.a, e.b) >= 0x1p-500;
     cxD_ = e.cx;
@@ -124,7 +128,6 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     alphaD_ = static_cast<double>(alpha_);
     rowSlopeD_ = static_cast<double>(rowSlope_);
     rowScaleD_ = static_cast<double>(rowScale_);
-    halfHeightD_ = static_cast<double>(halfHeight_);
 }
 
 bool CentreShape::Inside(std::int64_t x, std::int64_t y) const {
@@ -142,49 +145,6 @@ bool CentreShape::Decide(double q, std::int64_t x, std::int64_t y) const {
         return ExactlyInsideAligned(x - centreX_, cx_ - static_cast<double>(centreX_),
                                     y - centreY_, cy_ - static_cast<double>(centreY_), ax_, ay_);
     return InsideExtended(x, y);
-}
-
-namespace {
-
-// v within 2^62, in double: the nearest integers above and below.
-std::int64_t CeilD(double v) {
-    const std::int64_t t = static_cast<std::int64_t>(v);
-    return static_cast<double>(t) < v ? t + 1 : t;
-}
-std::int64_t FloorD(double v) {
-    const std::int64_t t = static_cast<std::int64_t>(v);
-    return static_cast<double>(t) > v ? t - 1 : t;
-}
-
-} // namespace
-
-// The common row, its chord at least a pixel wide: the chord in double and the four pixels at
-// its ends tested together, which settles the row when the two ends are inside and their
-// outer neighbours outside, as nearly always. Anything else is settled from the seed.
-Run CentreShape::Row(std::int64_t y) const {
-    if (doubleChords_ && !empty_) {
-        const double dy = static_cast<double>(y) - cy_;
-        const double room = alphaD_ - dy * dy;
-        if (room > 0) {
-            const double middle = cxD_ + rowSlopeD_ * dy;
-            const double half = rowScaleD_ * std::sqrt(room);
-            const std::int64_t lo = CeilD(middle - half), hi = FloorD(middle + half);
-            if (lo < hi) {
-                // The row's own terms once; each q equals Inside's for its pixel, bit for bit.
-                const double rowU = dy * sa_, rowV = dy * cb_;
-                const auto q = [&](std::int64_t x) {
-                    const double dx = static_cast<double>(x) - cx_;
-                    const double u = dx * ca_ - rowU, v = dx * sb_ + rowV;
-                    return u * u + v * v;
-                };
-                // All four before any branch, so that the evaluations overlap.
-                const double in0 = q(lo), in1 = q(hi), out0 = q(lo - 1), out1 = q(hi + 1);
-                if (std::max(in0, in1) <= surelyIn_ && std::min(out0, out1) >= surelyOut_)
-                    return {lo, hi};
-            }
-        }
-    }
-    return Settle<false>(y);
 }
 
 // The same evaluation with a 64-bit significand: within 2^-60 (1 + r) Q of the real Q.
@@ -208,10 +168,13 @@ template <bool Transposed> Run CentreShape::Settle(std::int64_t r) const {
     const Extended d = static_cast<Extended>(r) - across;
     // Beyond the tangent rows the chord's middle would run off along the conjugate diameter.
     const Extended clamped = d < -limit ? -limit : (d > limit ? limit : d);
-    const Extended middle = along + (Transposed ? columnSlope_ : rowSlope_) * clamped;
+    // The columns' slope and scale only here: Column is rare (Bounds), so the set-up spares
+    // every other call their divisions.
+    const Extended slope = Transposed ? -(beta_ / gamma_) : rowSlope_;
+    const Extended scale = Transposed ? ab_ / gamma_ : rowScale_;
+    const Extended middle = along + slope * clamped;
     const Extended room = (Transposed ? gamma_ : alpha_) - d * d;
-    const Extended half =
-        room > 0 ? (Transposed ? columnScale_ : rowScale_) * Sqrt(room) : Extended(0);
+    const Extended half = room > 0 ? scale * Sqrt(room) : Extended(0);
 
     const auto in = [&](std::int64_t p) { return Transposed ? Inside(r, p) : Inside(p, r); };
     std::int64_t seed = RoundToInt64(middle);

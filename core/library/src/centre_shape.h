@@ -7,6 +7,8 @@
 
 #include "fpu/extended.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ovantra::detail {
@@ -26,11 +28,15 @@ public:
     bool Inside(std::int64_t x, std::int64_t y) const;
 
     // The filled pixels of row y / column x.
-    Run Row(std::int64_t y) const;
+    Run Row(std::int64_t y) const {
+        if (y < rows_.x0 || y > rows_.x1) return {0, -1};
+        Run run;
+        return FastRow(y, run) ? run : Settle<false>(y);
+    }
     Run Column(std::int64_t x) const { return Settle<true>(x); }
 
     // Rows and columns outside these hold no pixel (both runs empty for an empty shape); the
-    // rows and columns just inside may hold none either.
+    // first and last may hold none either.
     Run Rows() const { return rows_; }
     Run Columns() const { return columns_; }
 
@@ -38,6 +44,7 @@ public:
     bool AxisAligned() const { return aligned_; }
 
 private:
+    inline bool FastRow(std::int64_t y, Run& run) const;
     template <bool Transposed> Run Settle(std::int64_t r) const;
     bool Decide(double q, std::int64_t x, std::int64_t y) const;
     bool InsideExtended(std::int64_t x, std::int64_t y) const;
@@ -64,10 +71,62 @@ private:
     // alpha, and alpha = H^2, gamma = W^2 the squared half-height and half-width.
     // The same chords in double, when the squares of a and b are normal doubles.
     bool doubleChords_ = false;
-    double cxD_ = 0, alphaD_ = 0, rowSlopeD_ = 0, rowScaleD_ = 0, halfHeightD_ = 0;
-    Extended alpha_ = 1, gamma_ = 1, rowSlope_ = 0, columnSlope_ = 0, rowScale_ = 0,
-             columnScale_ = 0, halfHeight_ = 0, halfWidth_ = 0;
+    double cxD_ = 0, alphaD_ = 0, rowSlopeD_ = 0, rowScaleD_ = 0;
+    Extended alpha_ = 1, gamma_ = 1, beta_ = 0, ab_ = 0, rowSlope_ = 0, rowScale_ = 0,
+             halfHeight_ = 0, halfWidth_ = 0;
     Run rows_{0, -1}, columns_{0, -1};
 };
+
+namespace centre_shape_detail {
+
+// v within 2^62, in double: the nearest integers above and below.
+inline std::int64_t CeilD(double v) {
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+}
+inline std::int64_t FloorD(double v) {
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+} // namespace centre_shape_detail
+
+// The common row, settled from its chord in double and the pixels at the chord's ends, all
+// tested before any branch so that the evaluations overlap. A run is one interval (the ellipse is
+// convex), so two ends surely inside with their outer neighbours surely outside are the run,
+// however the chord was rounded. A chord with no pixel in it lies between two neighbours; for
+// those two alone to be candidates, the chord must be within a pixel of the real one, which it
+// is by far: for semi-axes up to 2^20 the room's rounding moves the half-width by at most
+// 2^-25 ab / H <= 2^-5, and the middle by a few units in the last place of the centre. When
+// both are surely outside the row is empty. In the header, so that a caller's loop over the
+// rows keeps it inline; anything else goes to Settle.
+inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
+    using centre_shape_detail::CeilD;
+    using centre_shape_detail::FloorD;
+    // False for an empty shape too.
+    if (!doubleChords_) return false;
+    const double dy = static_cast<double>(y) - cy_;
+    const double room = alphaD_ - dy * dy;
+    if (!(room > 0)) return false;
+    const double middle = cxD_ + rowSlopeD_ * dy;
+    const double half = rowScaleD_ * std::sqrt(room);
+    const std::int64_t lo = CeilD(middle - half), hi = FloorD(middle + half);
+    // The row's own terms once; each q equals Inside's for its pixel, bit for bit.
+    const double rowU = dy * sa_, rowV = dy * cb_;
+    const auto q = [&](std::int64_t x) {
+        const double dx = static_cast<double>(x) - cx_;
+        const double u = dx * ca_ - rowU, v = dx * sb_ + rowV;
+        return u * u + v * v;
+    };
+    if (lo > hi) { // lo == hi + 1: half >= 0
+        if (!(std::min(q(hi), q(lo)) >= surelyOut_)) return false;
+        run = {0, -1};
+        return true;
+    }
+    const double in0 = q(lo), in1 = q(hi), out0 = q(lo - 1), out1 = q(hi + 1);
+    if (!(std::max(in0, in1) <= surelyIn_ && std::min(out0, out1) >= surelyOut_)) return false;
+    run = {lo, hi};
+    return true;
+}
 
 } // namespace ovantra::detail
