@@ -125,6 +125,11 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     // With no margin nothing is sure: every pixel goes to Decide.
     surelyIn_ = margin_ > 0 ? 1 - margin_ : -1;
     surelyOut_ = margin_ > 0 ? 1 + margin_ : 2;
+    cxPair_ = Pair{e.cx, e.cx};
+    caPair_ = Pair{ca_, ca_};
+    sbPair_ = Pair{sb_, sb_};
+    surelyInPair_ = Pair{surelyIn_, surelyIn_};
+    surelyOutPair_ = Pair{surelyOut_, surelyOut_};
     alphaD_ = static_cast<double>(alpha_);
     rowSlopeD_ = static_cast<double>(rowSlope_);
     rowScaleD_ = static_cast<double>(rowScale_);

@@ -13,6 +13,9 @@
 
 namespace ovantra::detail {
 
+// Two doubles evaluated lane by lane, each as its own double would be: the ends of a row at once.
+using Pair = double __attribute__((vector_size(16)));
+
 // Pixels x0 ... x1 of a row (or rows y0 ... y1 of a column); none when x0 > x1.
 struct Run {
     std::int64_t x0, x1;
@@ -28,7 +31,8 @@ public:
     bool Inside(std::int64_t x, std::int64_t y) const;
 
     // The filled pixels of row y / column x.
-    Run Row(std::int64_t y) const {
+    // Inline in every caller's loop over the rows, whose invariants stay in registers.
+    [[gnu::always_inline]] Run Row(std::int64_t y) const {
         if (y < rows_.x0 || y > rows_.x1) return {0, -1};
         Run run;
         return FastRow(y, run) ? run : Settle<false>(y);
@@ -44,7 +48,7 @@ public:
     bool AxisAligned() const { return aligned_; }
 
 private:
-    inline bool FastRow(std::int64_t y, Run& run) const;
+    [[gnu::always_inline]] inline bool FastRow(std::int64_t y, Run& run) const;
     template <bool Transposed> Run Settle(std::int64_t r) const;
     bool Decide(double q, std::int64_t x, std::int64_t y) const;
     bool InsideExtended(std::int64_t x, std::int64_t y) const;
@@ -64,6 +68,8 @@ private:
     double margin_ = 0;
     // 1 - margin_ and 1 + margin_; -1 and 2 (never sure) when there is no margin.
     double surelyIn_ = -1, surelyOut_ = 2;
+    // The same in both lanes, for the rows' ends.
+    Pair cxPair_{}, caPair_{}, sbPair_{}, surelyInPair_{}, surelyOutPair_{};
 
     Extended cosX_ = 1, sinX_ = 0;
     // Row chords: the ellipse times a^2 b^2 is alpha dx^2 + 2 beta dx dy + gamma dy^2 = a^2 b^2,
@@ -92,14 +98,14 @@ inline std::int64_t FloorD(double v) {
 } // namespace centre_shape_detail
 
 // The common row, settled from its chord in double and the pixels at the chord's ends, all
-// tested before any branch so that the evaluations overlap. A run is one interval (the ellipse is
-// convex), so two ends surely inside with their outer neighbours surely outside are the run,
-// however the chord was rounded. A chord with no pixel in it lies between two neighbours; for
-// those two alone to be candidates, the chord must be within a pixel of the real one, which it
-// is by far: for semi-axes up to 2^20 the room's rounding moves the half-width by at most
-// 2^-25 ab / H <= 2^-5, and the middle by a few units in the last place of the centre. When
-// both are surely outside the row is empty. In the header, so that a caller's loop over the
-// rows keeps it inline; anything else goes to Settle.
+// tested before any branch so that the evaluations overlap, two at a time. A run is one interval
+// (the ellipse is convex), so two ends surely inside with their outer neighbours surely outside
+// are the run, however the chord was rounded. A chord with no pixel in it lies between two
+// neighbours, the outer pair; for those two alone to be candidates, the chord must be within a
+// pixel of the real one, which it is by far: for semi-axes up to 2^20 the room's rounding moves
+// the half-width by at most 2^-25 ab / H <= 2^-5, and the middle by a few units in the last
+// place of the centre. When both are surely outside the row is empty. In the header, so that a
+// caller's loop over the rows keeps it inline; anything else goes to Settle.
 inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
     using centre_shape_detail::CeilD;
     using centre_shape_detail::FloorD;
@@ -111,20 +117,24 @@ inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
     const double middle = cxD_ + rowSlopeD_ * dy;
     const double half = rowScaleD_ * std::sqrt(room);
     const std::int64_t lo = CeilD(middle - half), hi = FloorD(middle + half);
-    // The row's own terms once; each q equals Inside's for its pixel, bit for bit.
+    // The row's own terms once; each lane equals Inside's q for its pixel, bit for bit: the
+    // pixels are integers far below 2^53, so their neighbours' doubles are exact too.
     const double rowU = dy * sa_, rowV = dy * cb_;
-    const auto q = [&](std::int64_t x) {
-        const double dx = static_cast<double>(x) - cx_;
-        const double u = dx * ca_ - rowU, v = dx * sb_ + rowV;
+    const auto q = [&](Pair x) {
+        const Pair dx = x - cxPair_;
+        const Pair u = dx * caPair_ - rowU, v = dx * sbPair_ + rowV;
         return u * u + v * v;
     };
-    if (lo > hi) { // lo == hi + 1: half >= 0
-        if (!(std::min(q(hi), q(lo)) >= surelyOut_)) return false;
+    const double xl = static_cast<double>(lo), xh = static_cast<double>(hi);
+    const auto inside = q(Pair{xl, xh}) <= surelyInPair_;
+    const auto outside = q(Pair{xl - 1, xh + 1}) >= surelyOutPair_;
+    const bool outerOut = (outside[0] & outside[1]) != 0;
+    if (lo > hi) { // lo == hi + 1 (half >= 0): the outer pair is hi, lo
+        if (!outerOut) return false;
         run = {0, -1};
         return true;
     }
-    const double in0 = q(lo), in1 = q(hi), out0 = q(lo - 1), out1 = q(hi + 1);
-    if (!(std::max(in0, in1) <= surelyIn_ && std::min(out0, out1) >= surelyOut_)) return false;
+    if (!(outerOut && (inside[0] & inside[1]) != 0)) return false;
     run = {lo, hi};
     return true;
 }
