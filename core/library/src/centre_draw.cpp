@@ -31,12 +31,13 @@ Run VisibleRows(std::int32_t width, std::int32_t height, const CentreShape& shap
     return {std::max<std::int64_t>(rows.x0, 0), std::min<std::int64_t>(rows.x1, height - 1)};
 }
 
-// Writes pixels x0 ... x1 of row y, clipped to the image's columns; y is an image row.
+// Writes pixels x0 ... x1 of row y, clipped to the image's columns; y is an image row. Inline
+// in the loops over the rows, beside the row's own computation.
 template <class P> struct RowWriter {
     const BasicImageRef<typename P::ElementType>& image;
     P pixels;
     bool streaming;
-    void operator()(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    [[gnu::always_inline]] void operator()(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
         x0 = std::max<std::int64_t>(x0, 0);
         x1 = std::min<std::int64_t>(x1, image.width - 1);
         if (x0 > x1) return;
