@@ -85,15 +85,12 @@ private:
 
 namespace centre_shape_detail {
 
-// v within 2^62, in double: the nearest integers above and below.
-inline std::int64_t CeilD(double v) {
-    const std::int64_t t = static_cast<std::int64_t>(v);
-    return static_cast<double>(t) < v ? t + 1 : t;
-}
-inline std::int64_t FloorD(double v) {
-    const std::int64_t t = static_cast<std::int64_t>(v);
-    return static_cast<double>(t) > v ? t - 1 : t;
-}
+// The lanes of a comparison of Pairs: all ones where it holds.
+using Mask = std::int64_t __attribute__((vector_size(16)));
+
+// 1.5 2^52: added to a double below 2^51 in magnitude and taken away again, it leaves the integer
+// nearest it (rounding to nearest), without the trip through an integer register and back.
+inline constexpr double Rounder = 0x1.8p52;
 
 } // namespace centre_shape_detail
 
@@ -106,9 +103,14 @@ inline std::int64_t FloorD(double v) {
 // the half-width by at most 2^-25 ab / H <= 2^-5, and the middle by a few units in the last
 // place of the centre. When both are surely outside the row is empty. In the header, so that a
 // caller's loop over the rows keeps it inline; anything else goes to Settle.
+//
+// The chain from the row to its decision is long (a square root, the rounding of the ends, two
+// evaluations of Q), and the next rows overlap with it only as far as the processor looks ahead:
+// its length, more than the count of instructions, sets the time of a row, so it stays among the
+// floating-point registers throughout.
 inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
-    using centre_shape_detail::CeilD;
-    using centre_shape_detail::FloorD;
+    using centre_shape_detail::Mask;
+    using centre_shape_detail::Rounder;
     // False for an empty shape too.
     if (!doubleChords_) return false;
     const double dy = static_cast<double>(y) - cy_;
@@ -116,27 +118,36 @@ inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
     if (!(room > 0)) return false;
     const double middle = cxD_ + rowSlopeD_ * dy;
     const double half = rowScaleD_ * std::sqrt(room);
-    const std::int64_t lo = CeilD(middle - half), hi = FloorD(middle + half);
+    // The first pixel at or after the chord's start and the last at or before its end: the
+    // nearest integers, stepped inwards where they lie outside the chord (the sign of the
+    // difference is exact). Within 2^33, so the rounding is exact too.
+    const Pair outward{-1, 1};
+    const Pair ends{middle - half, middle + half};
+    const Pair nearest = (ends + Rounder) - Rounder;
+    const Mask beyond = (nearest - ends) * outward > 0;
+    const Pair pixels = nearest - (Pair)(beyond & (Mask)outward);
     // The row's own terms once; each lane equals Inside's q for its pixel, bit for bit: the
-    // pixels are integers far below 2^53, so their neighbours' doubles are exact too.
+    // pixels and their neighbours are integers far below 2^53, exact in double.
     const double rowU = dy * sa_, rowV = dy * cb_;
     const auto q = [&](Pair x) {
         const Pair dx = x - cxPair_;
         const Pair u = dx * caPair_ - rowU, v = dx * sbPair_ + rowV;
         return u * u + v * v;
     };
-    const double xl = static_cast<double>(lo), xh = static_cast<double>(hi);
-    const auto inside = q(Pair{xl, xh}) <= surelyInPair_;
-    const auto outside = q(Pair{xl - 1, xh + 1}) >= surelyOutPair_;
-    const bool outerOut = (outside[0] & outside[1]) != 0;
-    if (lo > hi) { // lo == hi + 1 (half >= 0): the outer pair is hi, lo
-        if (!outerOut) return false;
+    const Mask outside = q(pixels + outward) >= surelyOutPair_;
+    const Mask settled = (q(pixels) <= surelyInPair_) & outside;
+    // Both lanes settled means the ends are in order: were they crossed, the last pixel's
+    // outer neighbour would be the first pixel, surely outside and surely inside at once.
+    if ((settled[0] & settled[1]) != 0) {
+        run = {static_cast<std::int64_t>(pixels[0]), static_cast<std::int64_t>(pixels[1])};
+        return true;
+    }
+    // No pixel in the chord (first after last: then the outer pair is last, first).
+    if (pixels[0] > pixels[1] && (outside[0] & outside[1]) != 0) {
         run = {0, -1};
         return true;
     }
-    if (!(outerOut && (inside[0] & inside[1]) != 0)) return false;
-    run = {lo, hi};
-    return true;
+    return false;
 }
 
 } // namespace ovantra::detail
