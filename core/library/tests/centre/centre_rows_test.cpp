@@ -86,7 +86,8 @@ void CheckShape(const SubpixelEllipse& e) {
     for (std::int64_t x = columns.x0; x <= columns.x1; ++x) {
         const Run run = shape.Column(x);
         const bool listed = x >= shape.Columns().x0 && x <= shape.Columns().x1;
-        ASSERT_TRUE(listed || run.Empty()) << "column " << x << " beyond Columns() of " << Describe(e);
+        ASSERT_TRUE(listed || run.Empty())
+            << "column " << x << " beyond Columns() of " << Describe(e);
         CheckLine<true>(shape, x, run, rows.x0, rows.x1, e);
     }
 }
