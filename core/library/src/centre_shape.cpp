@@ -113,7 +113,7 @@ CentreShape::CentreShape(const SubpixelEllipse& e) : cx_(e.cx), cy_(e.cy), a_(e.
     // The rows and columns that can hold a pixel. The half-extents and the sums are within a few
     // units of 2^-63 of their own size, so a slack of 2^-50 of the sizes keeps every row and
     // column that reaches the ellipse, and stays far below a pixel (2^-18 at 2^32): the rows
-    // beyond the tangents, all empty, are left out unless the tangent is within it.
+    // beyond the tangents, all empty, are left out unless a tangent lies within the slack.
     const Extended cy = e.cy, cx = e.cx;
     const Extended rowSlack = (Abs(cy) + halfHeight_) * static_cast<Extended>(0x1p-50);
     const Extended columnSlack = (Abs(cx) + halfWidth_) * static_cast<Extended>(0x1p-50);

@@ -7,7 +7,6 @@
 
 #include "fpu/extended.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -103,11 +102,6 @@ inline constexpr double Rounder = 0x1.8p52;
 // the half-width by at most 2^-25 ab / H <= 2^-5, and the middle by a few units in the last
 // place of the centre. When both are surely outside the row is empty. In the header, so that a
 // caller's loop over the rows keeps it inline; anything else goes to Settle.
-//
-// The chain from the row to its decision is long (a square root, the rounding of the ends, two
-// evaluations of Q), and the next rows overlap with it only as far as the processor looks ahead:
-// its length, more than the count of instructions, sets the time of a row, so it stays among the
-// floating-point registers throughout.
 inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
     using centre_shape_detail::Mask;
     using centre_shape_detail::Rounder;
@@ -120,7 +114,9 @@ inline bool CentreShape::FastRow(std::int64_t y, Run& run) const {
     const double half = rowScaleD_ * std::sqrt(room);
     // The first pixel at or after the chord's start and the last at or before its end: the
     // nearest integers, stepped inwards where they lie outside the chord (the sign of the
-    // difference is exact). Within 2^33, so the rounding is exact too.
+    // difference is exact). Within 2^33, so the rounding is exact too; rounded among the
+    // floating-point registers, as a conversion to an integer and back would lengthen the
+    // row's chain from its square root to its decision.
     const Pair outward{-1, 1};
     const Pair ends{middle - half, middle + half};
     const Pair nearest = (ends + Rounder) - Rounder;
