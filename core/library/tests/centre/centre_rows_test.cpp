@@ -4,8 +4,8 @@
 // the rows and columns outside Rows() and Columns() hold none. Random ellipses of every class:
 // sub-pixel, thin, huge ones through a small window, zero and tiny semi-axes, quarter turns on a
 // grid where the centres fall on the curve.
-#include "centre_shape.h"
-#include "fpu_scope.h"
+#include "../../src/centre_shape.h"
+#include "../../src/fpu_scope.h"
 
 #include <gtest/gtest.h>
 
