@@ -6,17 +6,12 @@
 #include "image_io/png_writer.h"
 #include "input/input_error.h"
 #include "input/input_text.h"
-#include "list/ellipse_list_reader.h"
 #include "list/list_drawing.h"
-#include "progress.h"
+#include "list_loading.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <istream>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -49,61 +44,16 @@ Grey16Image StartingImage16(const DrawOptions& o) {
     return image;
 }
 
-// The list's stream, its name in messages, and its size when known (for the percentage).
-struct ListSource {
-    std::ifstream file;
-    std::istream* in = nullptr;
-    std::string name;
-    std::optional<std::uint64_t> size;
-};
-
-void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
-    if (o.ellipses == StandardInputName) {
-        list.name = StandardInputLabel;
-        list.size = io.inSize;
-        list.in = &io.in;
-        return;
-    }
-    list.name = o.ellipses;
-    const std::string label = InputLabel(o.ellipses);
-    std::error_code error;
-    const auto status = std::filesystem::status(o.ellipses, error);
-    if (std::filesystem::is_directory(status))
-        throw InputError(label + ": is a directory, not an ellipse list");
-    list.file.open(o.ellipses, std::ios::binary);
-    if (!list.file) throw InputError(label + ": cannot open: " + std::strerror(errno));
-    if (std::filesystem::is_regular_file(status)) {
-        const auto size = std::filesystem::file_size(o.ellipses, error);
-        if (!error) list.size = size;
-    }
-    list.in = &list.file;
-}
-
 } // namespace
 
 namespace {
 
-// Draws the whole list onto target. Every input is checked before the list is read (the
-// caller has read the image), and nothing is written here: a refusal on any line leaves the
-// output as it was.
+// Draws the whole list onto target. The list is read and every line checked before the first
+// pixel is drawn, and nothing is written here: a refusal on any line leaves the output as it was.
 template <class T>
-void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
-    ListSource list;
-    OpenList(o, io, list);
-    EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth));
-    Progress progress(io.err, io.errIsTerminal && !o.quiet, std::string(ProgramName) + ": draw",
-                      list.size);
-    std::int64_t lines = 0;
-    ListEllipse line;
-    while (reader.Next(line)) {
-        try {
-            DrawListEllipse(target, line);
-        } catch (const ovantra::Error& e) {
-            throw InputError(reader.Where() + ": " + e.what());
-        }
-        progress.Update(++lines, reader.BytesRead());
-    }
-    progress.Finish(lines, reader.BytesRead());
+void DrawWholeList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
+    const std::vector<ovantra::ListItem<T>> items = LoadItems(o, io, &TraceItem<T>);
+    ovantra::DrawList(target, items.data(), items.size(), {.threads = o.threads});
 }
 
 int RunDraw8(const DrawOptions& o, const RenderStreams& io) {
@@ -111,14 +61,15 @@ int RunDraw8(const DrawOptions& o, const RenderStreams& io) {
         o.palette ? std::optional(ReadPaletteFile(*o.palette)) : std::nullopt;
     PalettedImage image = StartingImage8(o);
     if (palette) image.palette = *palette;
-    DrawList(ovantra::ImageRef{image.pixels.data(), image.width, image.height, image.width}, o, io);
+    DrawWholeList(ovantra::ImageRef{image.pixels.data(), image.width, image.height, image.width}, o,
+                  io);
     WriteOutput(o.out.path, EncodeImage(o.out.format, image.View(), image.palette), io.out);
     return ExitOk;
 }
 
 int RunDraw16(const DrawOptions& o, const RenderStreams& io) {
     Grey16Image image = StartingImage16(o);
-    DrawList(ovantra::BasicImageRef<std::uint16_t>{image.pixels.data(), image.width, image.height,
+    DrawWholeList(ovantra::BasicImageRef<std::uint16_t>{image.pixels.data(), image.width, image.height,
                                                    image.width},
              o, io);
     // ParseDrawOptions has refused BMP at this depth.
@@ -137,6 +88,7 @@ namespace {
 constexpr std::string_view DrawUsage =
     R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
                  [--depth 8|16] [--palette FILE] [--background C] [--degrees] [--quiet]
+                 [--threads N]
 )";
 
 constexpr std::string_view DrawHelp =
@@ -160,6 +112,8 @@ constexpr std::string_view DrawHelp =
                   the image's own for --onto, else a grey ramp)
   --degrees       angles in degrees
   --quiet         no progress line (shown on a terminal when a run takes over a second)
+  --threads N     threads that draw, 1 ... 1024; 0 (the default) is one per core. The
+                  image is the same for every N
 )";
 
 int Draw(std::span<const std::string> args, const RenderStreams& streams) {

@@ -88,6 +88,8 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
             o.degrees = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--threads") {
+            o.threads = static_cast<std::uint32_t>(ParseInteger(arg, cursor.Value(arg), 0, MaxThreads));
         } else {
             UnknownOption("draw", arg);
         }

@@ -65,7 +65,12 @@ struct DrawOptions {
     std::uint16_t background = 0;         // only with size; at most MaxPixelValue(depth)
     bool degrees = false;
     bool quiet = false;
+    std::uint32_t threads = 0; // 0 ... MaxThreads; 0: one per core
 };
+
+// The most threads --threads takes: more than any machine this runs on has cores, few enough
+// that a typo (--threads 100000) is refused rather than started.
+inline constexpr std::int32_t MaxThreads = 1024;
 
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the
 // place of an option. At depth 16, a BMP output and --palette are refused: BMP has no 16-bit

@@ -43,17 +43,31 @@ std::optional<ovantra::BasicColour<T>> ColourOf(const std::optional<std::uint16_
     return ovantra::BasicColour<T>(static_cast<T>(*value));
 }
 
+template <class T> ovantra::ListItem<T> UncheckedItem(const ListEllipse& line) {
+    return {.ellipse = {CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b,
+                        line.angle},
+            .paint = {.fill = ColourOf<T>(line.fill, "fill"),
+                      .outline = ColourOf<T>(line.outline, "outline"),
+                      .xorOutline = ColourOf<T>(line.xorOutline, "xor"),
+                      .orFill = ColourOf<T>(line.orFill, "or")}};
+}
+
 template <class T> void DrawLine(ovantra::BasicImageRef<T> image, const ListEllipse& line) {
-    const ovantra::Ellipse e{CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b,
-                             line.angle};
-    const ovantra::BasicPaint<T> paint{.fill = ColourOf<T>(line.fill, "fill"),
-                                       .outline = ColourOf<T>(line.outline, "outline"),
-                                       .xorOutline = ColourOf<T>(line.xorOutline, "xor"),
-                                       .orFill = ColourOf<T>(line.orFill, "or")};
-    ovantra::Draw(image, e, paint);
+    const ovantra::ListItem<T> item = UncheckedItem<T>(line);
+    ovantra::Draw(image, item.ellipse, item.paint);
 }
 
 } // namespace
+
+template <class T> ovantra::ListItem<T> TraceItem(const ListEllipse& line) {
+    const ovantra::ListItem<T> item = UncheckedItem<T>(line);
+    // An empty image: Draw checks the ellipse and the paint as for any image, and draws nothing.
+    ovantra::Draw(ovantra::BasicImageRef<T>{nullptr, 0, 0, 0}, item.ellipse, item.paint);
+    return item;
+}
+
+template ovantra::ListItem<std::uint8_t> TraceItem<std::uint8_t>(const ListEllipse&);
+template ovantra::ListItem<std::uint16_t> TraceItem<std::uint16_t>(const ListEllipse&);
 
 void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& line) {
     DrawLine(image, line);

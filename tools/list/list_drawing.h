@@ -21,5 +21,11 @@
 void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& e);
 void DrawListEllipse(ovantra::BasicImageRef<std::uint16_t> image, const ListEllipse& e);
 
+// The line as an item of ovantra::DrawList, which draws it exactly as DrawListEllipse would; T is
+// std::uint8_t or std::uint16_t. Every check of DrawListEllipse happens here, with its messages
+// (the library's own under the name ovantra::Draw), so that a list whose lines all convert draws
+// without a refusal. Throws ovantra::Error as DrawListEllipse does.
+template <class T> ovantra::ListItem<T> TraceItem(const ListEllipse& e);
+
 // The centre's pixel as DrawListEllipse takes it; name is the field for the message.
 std::int32_t CentrePixel(double v, const char* name);
