@@ -55,6 +55,9 @@ constexpr std::uint16_t MaxPixelValue(PixelDepth depth) {
     return depth == PixelDepth::Eight ? 255 : 65535;
 }
 
+// The default of --memory: 1 GiB.
+inline constexpr std::uint64_t DefaultMemoryBudget = std::uint64_t{1} << 30;
+
 struct DrawOptions {
     std::optional<BitmapSize> size; // exactly one of size and onto
     std::optional<std::string> onto;
@@ -66,7 +69,26 @@ struct DrawOptions {
     bool degrees = false;
     bool quiet = false;
     std::uint32_t threads = 0; // 0 ... MaxThreads; 0: one per core
+    // Images of more bytes than this (width x height x bytes per pixel) are drawn in bands and
+    // streamed to the file, never held whole.
+    std::uint64_t memory = DefaultMemoryBudget;
 };
+
+// The largest side of an image that is streamed: PNG's limit.
+inline constexpr std::int32_t MaxStreamedSide = 2147483647;
+
+// Bands of a streamed image drawn and not yet written at once: one being drawn, one waiting, one
+// being compressed, so that neither side waits for the other.
+inline constexpr std::size_t StreamedBandSlots = 3;
+
+// The bytes of one pixel at depth.
+constexpr std::uint64_t BytesPerPixel(PixelDepth depth) {
+    return depth == PixelDepth::Eight ? 1 : 2;
+}
+
+// Precondition: o.size. True when a new image of o.size is drawn in bands and streamed to the file: over o.memory
+// bytes, or beyond what an image in memory may be (image_io/image_limits.h).
+bool StreamsNewImage(const DrawOptions& o);
 
 // The most threads --threads takes: more than any machine this runs on has cores, few enough
 // that a typo (--threads 100000) is refused rather than started.
@@ -74,5 +96,7 @@ inline constexpr std::int32_t MaxThreads = 1024;
 
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the
 // place of an option. At depth 16, a BMP output and --palette are refused: BMP has no 16-bit
-// greyscale in common use, and a greyscale image has no palette to give.
+// greyscale in common use, and a greyscale image has no palette to give. A streamed image
+// (StreamsNewImage) is refused as BMP, and when the budget cannot hold StreamedBandSlots of
+// its rows.
 DrawOptions ParseDrawOptions(std::span<const std::string> args);
