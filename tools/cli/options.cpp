@@ -47,7 +47,7 @@ OutputTarget ParseOutput(std::string_view option, std::string_view text,
 
 namespace {
 
-// Whole bytes, or K, M or G of 1024, 1024^2, 1024^3 bytes: 1 byte ... 2^62 bytes.
+// Whole bytes, or K, M or G of 1024, 1024^2, 1024^3 bytes: 1 byte ... 2^52 bytes (4194304G).
 std::uint64_t ParseBytes(std::string_view option, std::string_view text) {
     std::uint64_t unit = 1;
     std::string_view digits = text;
@@ -63,7 +63,7 @@ std::uint64_t ParseBytes(std::string_view option, std::string_view text) {
     std::uint64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    constexpr std::uint64_t Most = std::uint64_t{1} << 62;
+    constexpr std::uint64_t Most = std::uint64_t{1} << 52; // 4194304G
     if (digits.empty() || ptr != end || ec == std::errc::invalid_argument)
         throw UsageError(std::string(option) + ": " + Quote(text) +
                          " is not a number of bytes (such as 512M or 2G)");

@@ -1,5 +1,6 @@
-// ovantra-render draw on several threads: every thread count gives the file that one thread
-// gives, byte for byte, over lists whose pixels depend on the order of their writes.
+// ovantra-render draw on several threads and streamed in bands: every thread count gives the file
+// that one thread gives, byte for byte, and an image streamed under a tiny --memory budget decodes
+// to the image drawn in memory, over lists whose pixels depend on the order of their writes.
 #include "commands/demo_commands.h"
 
 #include "testing/files/bmp_reader.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -21,10 +23,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Render(const std::vector<std::string>& args) {
+Outcome Render(const std::vector<std::string>& args, std::string* standardOutput = nullptr) {
     std::istringstream in;
     std::ostringstream out, err;
     const int code = RunRender(args, RenderStreams{in, out, err, false, std::nullopt});
+    if (standardOutput) *standardOutput = out.str();
     return {code, err.str()};
 }
 
@@ -144,6 +147,143 @@ TEST(RenderDrawBands, ThreadsOutOfRangeAreRefused) {
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.starts_with(std::string("ovantra-render: --threads: '") + threads + "'"))
             << r.err;
+    }
+}
+
+// The same list drawn in memory and streamed in bands of a few rows (or one) decodes to the same
+// pixels and palette, at both depths, with a background, a palette file, on one thread and two,
+// and to standard output.
+TEST(RenderDrawBands, StreamedImageDecodesToTheImageDrawnInMemory) {
+    TempDir dir;
+    std::string palette(1024, '\0');
+    for (std::size_t i = 0; i < 1024; ++i) palette[i] = static_cast<char>((i * 7) % 253);
+    WriteText(dir.File("colours.pal"), palette);
+    struct Options {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Options> variants = {
+        {"8-bit", {"--background", "9"}},
+        {"8-bit, palette", {"--palette", dir.File("colours.pal")}},
+        {"16-bit", {"--depth", "16", "--background", "40000"}},
+    };
+    for (const List& list : Lists()) {
+        WriteText(dir.File("list.csv"), list.csv);
+        for (const Options& variant : variants) {
+            SCOPED_TRACE(std::string(list.name) + ", " + variant.name);
+            auto draw = [&](const std::vector<std::string>& more, const std::string& out) {
+                std::vector<std::string> args = {"draw", "--size", std::to_string(Width),
+                                                 std::to_string(Height), "--ellipses",
+                                                 dir.File("list.csv"), "--out", out};
+                args.insert(args.end(), variant.args.begin(), variant.args.end());
+                args.insert(args.end(), more.begin(), more.end());
+                std::string written;
+                const Outcome r = Render(args, &written);
+                EXPECT_EQ(r.code, 0) << r.err;
+                return DecodePng(out == "-" ? std::vector<std::uint8_t>(written.begin(), written.end())
+                                            : ReadFileBytes(out));
+            };
+            const DecodedPng whole = draw({}, dir.File("whole.png"));
+            // 4K: bands of a few rows; 1800: two rows a band at 8 bits, one at 16.
+            for (const std::vector<std::string>& streamed :
+                 {std::vector<std::string>{"--memory", "4K", "--threads", "1"},
+                  std::vector<std::string>{"--memory", "4k", "--threads", "2"},
+                  std::vector<std::string>{"--memory", "1800"}}) {
+                SCOPED_TRACE(streamed[1]);
+                for (const std::string& out : {dir.File("streamed.png"), std::string("-")}) {
+                    const DecodedPng png = draw(streamed, out);
+                    EXPECT_EQ(png.width, whole.width);
+                    EXPECT_EQ(png.height, whole.height);
+                    EXPECT_EQ(png.bitDepth, whole.bitDepth);
+                    EXPECT_EQ(png.pixels, whole.pixels);
+                    ASSERT_EQ(png.palette.size(), whole.palette.size());
+                    for (std::size_t i = 0; i < png.palette.size(); ++i) {
+                        EXPECT_EQ(png.palette[i].red, whole.palette[i].red);
+                        EXPECT_EQ(png.palette[i].green, whole.palette[i].green);
+                        EXPECT_EQ(png.palette[i].blue, whole.palette[i].blue);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A bad line, even the last of a long list, stops the run before any output is opened: in memory
+// and streamed, an old file keeps its bytes and a new name stays free.
+TEST(RenderDrawBands, ABadLastLineWritesNothing) {
+    TempDir dir;
+    std::string list = Header();
+    for (int i = 0; i < 50000; ++i)
+        list.append(std::to_string(i % Width)).append(",").append(std::to_string(i % Height))
+            .append(",3,2,0.5,7,,,\n");
+    list.append("1,1,0,2,0,5,,,\n");
+    WriteText(dir.File("list.csv"), list);
+    for (const char* memory : {"1G", "4K"}) {
+        for (const bool exists : {true, false}) {
+            SCOPED_TRACE(std::string(memory) + (exists ? ", over a file" : ", new"));
+            const std::string out = dir.File("out.png");
+            std::filesystem::remove(out);
+            if (exists) WriteText(out, "as it was");
+            const Outcome r = Render({"draw", "--size", std::to_string(Width),
+                                      std::to_string(Height), "--memory", memory, "--ellipses",
+                                      dir.File("list.csv"), "--out", out});
+            EXPECT_EQ(r.code, 2);
+            EXPECT_TRUE(r.err.starts_with("ovantra-render: " + dir.File("list.csv") +
+                                          ":50002: ovantra::Draw: ellipse.a is 0"))
+                << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_EQ(std::filesystem::exists(out), exists);
+            if (exists) {
+                const std::vector<std::uint8_t> bytes = ReadFileBytes(out);
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "as it was");
+            }
+        }
+    }
+}
+
+TEST(RenderDrawBands, BudgetRefusals) {
+    TempDir dir;
+    WriteText(dir.File("list.csv"), "cx,cy,a,b,angle,fill\n1,1,2,2,0,5\n");
+    {
+        const std::vector<std::uint8_t> onto = MakePng({.width = 30, .height = 20});
+        std::ofstream(dir.File("in.png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(onto.data()), std::streamsize(onto.size()));
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string message; // after "ovantra-render: ", up to the line's end or a help hint
+    };
+    const std::string in = dir.File("in.png");
+    const std::vector<Case> cases = {
+        {{"--size", "100", "100", "--memory", "4K", "--out", dir.File("out.bmp")},
+         "--out: '" + dir.File("out.bmp") +
+             "': a 100 x 100 image is over the --memory budget (or beyond 32768 a side or "
+             "268435456 pixels) and is written in bands, as PNG only; name a .png file"},
+        {{"--size", "1000", "2000", "--memory", "5K", "--out", dir.File("out.png")},
+         "--memory: 5120 bytes are too few to draw a 1000 x 2000 image in bands: give at least "
+         "6000 (half the budget holds 3 bands in flight, each at least a row of 1000 bytes)"},
+        {{"--onto", in, "--memory", "599", "--out", dir.File("out.png")},
+         "'" + in + "': 30 x 20 pixels take 600 bytes, over the --memory budget of 599; --onto "
+         "draws in memory only: raise --memory"},
+        {{"--size", "4", "4", "--memory", "0", "--out", dir.File("out.png")},
+         "--memory: '0' is out of range (1 byte ... 4194304G)"},
+        {{"--size", "4", "4", "--memory", "4194305G", "--out", dir.File("out.png")},
+         "--memory: '4194305G' is out of range (1 byte ... 4194304G)"},
+        {{"--size", "4", "4", "--memory", "2T", "--out", dir.File("out.png")},
+         "--memory: '2T' is not a number of bytes (such as 512M or 2G)"},
+        {{"--size", "4", "4", "--memory", "-1", "--out", dir.File("out.png")},
+         "--memory: '-1' is not a number of bytes (such as 512M or 2G)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"draw", "--ellipses", dir.File("list.csv")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = Render(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.starts_with("ovantra-render: " + c.message)) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
     }
 }
 
