@@ -260,13 +260,13 @@ namespace {
 constexpr std::string_view DrawUsage =
     R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
                  [--depth 8|16] [--palette FILE] [--background C] [--degrees] [--quiet]
-                 [--threads N]
+                 [--threads N] [--memory BYTES]
 )";
 
 constexpr std::string_view DrawHelp =
     R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
-  --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of value
-                  --background C (0 ... 255, or 0 ... 65535 with --depth 16; default 0)
+  --size W H      a new image, each side 1 ... 2147483647, of value --background C
+                  (0 ... 255, or 0 ... 65535 with --depth 16; default 0)
   --onto IMAGE    start from this image, keeping its size and palette: 8-bit indexed or
                   greyscale PNG, or 8-bit BMP; with --depth 16, a 16-bit greyscale PNG
   --ellipses FILE the list, "-" for standard input: CSV with a header line naming the
@@ -277,15 +277,21 @@ constexpr std::string_view DrawHelp =
                   top row; the centre is rounded to the nearest pixel, ties to even; the
                   angle turns counter-clockwise as seen, in radians; a and b in either
                   order. '#' lines and blank lines are skipped.
-  --out IMAGE     the image to write, once every line has been drawn
+  --out IMAGE     the image to write; nothing is written unless every line is good
   --depth 8|16    8 (default): an indexed image, values 0 ... 255; 16: a 16-bit greyscale
                   PNG, values 0 ... 65535 (no BMP, no --palette)
   --palette FILE  1024 bytes: 256 entries of red, green, blue and a spare byte (default:
                   the image's own for --onto, else a grey ramp)
   --degrees       angles in degrees
-  --quiet         no progress line (shown on a terminal when a run takes over a second)
+  --quiet         no progress lines (shown on a terminal when a run takes over a second:
+                  lines read, then bands written and the time left)
   --threads N     threads that draw, 1 ... 1024; 0 (the default) is one per core. The
                   image is the same for every N
+  --memory BYTES  the budget for the image, with K, M or G for 1024, 1024^2, 1024^3
+                  (default 1G). A --size image over it, or beyond 32768 a side or
+                  268435456 pixels, is drawn in bands and streamed to the file, never
+                  held whole: PNG only. --onto draws in memory only, and an --onto image
+                  over the budget is refused
 )";
 
 int Draw(std::span<const std::string> args, const RenderStreams& streams) {
