@@ -42,19 +42,21 @@ public:
 
 struct BandPlanChoice {
     std::uint32_t threads = 0;   // DrawList's threads within a band; 0: one per core
-    double maxBandBytes = 0;     // > 0: the pixels of a band at most this (but one row)
+    double maxBandBytes = 0;       // > 0: the pixels of a band at most this (but minimumRows)
     std::int32_t minimumBands = 1; // so that the consumer starts early
+    std::int32_t minimumRows = 1;  // >= 1: rows of a band at least
 };
 
 // Rows per band: tall enough that each of the threads gets a part of a band as tall as four of
 // the items' mean rows (each band an item meets traces it again) and of at least 2 MB, cut to
-// maxBandBytes and to height / minimumBands; at least one row.
+// maxBandBytes and to height / minimumBands; at least minimumRows.
 inline std::int32_t ChooseBandRows(std::int32_t height, double rowBytes, double meanRows,
                                    std::uint32_t threads, const BandPlanChoice& choice) {
     const double t = std::max(1u, threads);
     double rows = std::max(std::ceil(4 * meanRows) * t, std::ceil(2.0 * 1024 * 1024 * t / rowBytes));
     rows = std::min(rows, std::ceil(static_cast<double>(height) / std::max(1, choice.minimumBands)));
     if (choice.maxBandBytes > 0) rows = std::min(rows, std::floor(choice.maxBandBytes / rowBytes));
+    rows = std::max(rows, static_cast<double>(std::max(1, choice.minimumRows)));
     return static_cast<std::int32_t>(std::clamp(rows, 1.0, static_cast<double>(height)));
 }
 

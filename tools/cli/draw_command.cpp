@@ -200,7 +200,9 @@ void DrawStreamed(const std::optional<Palette>& palette, Item (*convert)(const L
     const BandPlanChoice choice{.threads = o.threads,
                                 .maxBandBytes = static_cast<double>(o.memory) / 2 /
                                                 static_cast<double>(StreamedBandSlots),
-                                .minimumBands = 1};
+                                .minimumBands = 1,
+                                .minimumRows = static_cast<std::int32_t>(
+                                    MinStreamedBandRows(height))};
     DrawInBands<T>(items, width, height, store, choice, o, io, RowsInto<T>(writer));
     writer.Finish();
     file.Commit();

@@ -144,15 +144,23 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
                              " image is over the --memory budget (or beyond 32768 a side or " +
                              std::to_string(MaxImagePixels) +
                              " pixels) and is written in bands, as PNG only; name a .png file");
-        const std::uint64_t rowBytes =
-            static_cast<std::uint64_t>(o.size->width) * BytesPerPixel(o.depth);
-        if (rowBytes > o.memory / 2 / StreamedBandSlots)
-            throw UsageError("--memory: " + std::to_string(o.memory) + " bytes are too few to draw a " +
-                             size + " image in bands: give at least " +
-                             std::to_string(2 * StreamedBandSlots * rowBytes) +
-                             " (half the budget holds " + std::to_string(StreamedBandSlots) +
-                             " bands in flight, each at least a row of " +
-                             std::to_string(rowBytes) + " bytes)");
+        const std::uint64_t bandBytes =
+            static_cast<std::uint64_t>(o.size->width) * BytesPerPixel(o.depth) *
+            static_cast<std::uint64_t>(MinStreamedBandRows(o.size->height));
+        if (bandBytes > o.memory / 2 / StreamedBandSlots) {
+            std::string message = "--memory: ";
+            message.append(std::to_string(o.memory))
+                .append(" bytes are too few to draw a ")
+                .append(size)
+                .append(" image in bands: give at least ")
+                .append(std::to_string(2 * StreamedBandSlots * bandBytes))
+                .append(" (half the budget holds ")
+                .append(std::to_string(StreamedBandSlots))
+                .append(" bands in flight, each of at least ")
+                .append(std::to_string(bandBytes))
+                .append(" bytes)");
+            throw UsageError(message);
+        }
     }
     return o;
 }

@@ -81,6 +81,13 @@ inline constexpr std::int32_t MaxStreamedSide = 2147483647;
 // being compressed, so that neither side waits for the other.
 inline constexpr std::size_t StreamedBandSlots = 3;
 
+// The fewest rows of a streamed band: an image is cut into at most 2^20 bands, so that the
+// bookkeeping of bands (some 8 bytes each) stays small beside the bands themselves.
+constexpr std::int64_t MinStreamedBandRows(std::int64_t height) {
+    constexpr std::int64_t MostBands = std::int64_t{1} << 20;
+    return (height + MostBands - 1) / MostBands;
+}
+
 // The bytes of one pixel at depth.
 constexpr std::uint64_t BytesPerPixel(PixelDepth depth) {
     return depth == PixelDepth::Eight ? 1 : 2;
@@ -97,6 +104,6 @@ inline constexpr std::int32_t MaxThreads = 1024;
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the
 // place of an option. At depth 16, a BMP output and --palette are refused: BMP has no 16-bit
 // greyscale in common use, and a greyscale image has no palette to give. A streamed image
-// (StreamsNewImage) is refused as BMP, and when the budget cannot hold StreamedBandSlots of
-// its rows.
+// (StreamsNewImage) is refused as BMP, and when half the budget cannot hold StreamedBandSlots
+// bands of MinStreamedBandRows rows.
 DrawOptions ParseDrawOptions(std::span<const std::string> args);

@@ -261,10 +261,14 @@ TEST(RenderDrawBands, BudgetRefusals) {
              "268435456 pixels) and is written in bands, as PNG only; name a .png file"},
         {{"--size", "1000", "2000", "--memory", "5K", "--out", dir.File("out.png")},
          "--memory: 5120 bytes are too few to draw a 1000 x 2000 image in bands: give at least "
-         "6000 (half the budget holds 3 bands in flight, each at least a row of 1000 bytes)"},
+         "6000 (half the budget holds 3 bands in flight, each of at least 1000 bytes)"},
         {{"--onto", in, "--memory", "599", "--out", dir.File("out.png")},
          "'" + in + "': 30 x 20 pixels take 600 bytes, over the --memory budget of 599; --onto "
          "draws in memory only: raise --memory"},
+        // At most 2^20 bands: 2^30 rows make bands of at least 1024 rows.
+        {{"--size", "1", "1073741824", "--memory", "6143", "--out", dir.File("out.png")},
+         "--memory: 6143 bytes are too few to draw a 1 x 1073741824 image in bands: give at "
+         "least 6144"},
         {{"--size", "4", "4", "--memory", "0", "--out", dir.File("out.png")},
          "--memory: '0' is out of range (1 byte ... 4194304G)"},
         {{"--size", "4", "4", "--memory", "4194305G", "--out", dir.File("out.png")},
