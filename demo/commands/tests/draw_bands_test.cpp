@@ -291,4 +291,17 @@ TEST(RenderDrawBands, BudgetRefusals) {
     }
 }
 
+// A write that fails in the middle of a streamed image (a full device) stops the run, exit 1, with
+// the device named; the drawing side stops too rather than waiting for a writer that has gone.
+TEST(RenderDrawBands, AWriteErrorStopsAStreamedRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    WriteText(dir.File("list.csv"), Lists().front().csv);
+    const Outcome r = Render({"draw", "--size", "3000", "3000", "--memory", "1M", "--ellipses",
+                              dir.File("list.csv"), "--out", "/dev/full"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.starts_with("ovantra-render: cannot write '/dev/full': write failed: "))
+        << r.err;
+}
+
 } // namespace
