@@ -17,6 +17,11 @@
 void ReadList(const DrawOptions& o, const RenderStreams& io,
               const std::function<void(const ListEllipse&)>& onLine);
 
+// The list is read whole before the first band is drawn, not alongside: reading and checking
+// takes some 5 % of a one-thread run's processor time (1,000,000 demo-sized lines onto 4096^2
+// or 16384^2, under perf), drawing and deflate keep both cores of a small machine busy, and a
+// file is then never opened for a list that fails on its last line.
+//
 // Every line converted by convert (TraceItem<T>, say), which checks it and throws
 // ovantra::Error for a line that cannot be drawn: a list that loads draws without a refusal.
 // Throws as ReadList does, and std::bad_alloc when the items do not fit in memory.
