@@ -6,10 +6,11 @@ from typing import Any
 import numpy as np
 
 from . import _ovantra
+from ._drawing import Rule
 from ._table import list_columns
 
 
-def draw_list(image: np.ndarray, table: Any) -> None:  # type: ignore[type-arg]
+def draw_list(image: np.ndarray, table: Any, *, rule: Rule = "trace") -> None:  # type: ignore[type-arg]
     """Draw many ellipses in one call, exactly as ``ovantra-render draw`` draws a CSV list.
 
     image: as for fill(): a writable H x W or H x W x C array of any dtype fill() takes.
@@ -18,7 +19,13 @@ def draw_list(image: np.ndarray, table: Any) -> None:  # type: ignore[type-arg]
         fill, outline, xor, or: the colours. A colour column holds one value per row, drawn
         into every channel, or (as a 2-D array, or tuples in a DataFrame) one per channel.
         Its values must be values of the image's dtype, as for fill(); a float column may give
-        whole numbers for an integer image. xor and or need an integer or bool image.
+        whole numbers for an integer image. xor and or need an integer or bool image. An
+        optional width column gives, under rule="centres", the width (> 0) of the ring that the
+        row's outline and xor outline become; missing (NaN, None) is the fill's boundary. Under
+        the trace a width column may only hold missing values.
+    rule: "trace" (the default; centres rounded to pixels, as the command line draws) or
+        "centres" (centres unrounded, the pixels whose centres lie in each ellipse, a and b
+        >= 0), as for fill().
 
     A colour is not drawn in a row where it is missing: NaN, None, a masked entry or pandas' NA,
     whatever the image's dtype. In unsigned and bool images a negative value is not drawn either
@@ -36,4 +43,4 @@ def draw_list(image: np.ndarray, table: Any) -> None:  # type: ignore[type-arg]
     that check. The GIL is released while drawing.
     """
     columns = list_columns(table)
-    _ovantra._draw_columns(image, *columns[:5], columns.colours)
+    _ovantra._draw_columns(image, *columns[:5], columns.colours, rule, columns.width)

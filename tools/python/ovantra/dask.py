@@ -2,7 +2,8 @@
 
 Each tile draws only the ellipses whose ``ovantra.bounds`` box meets it, in list order and
 clipped exactly, so the array equals one ``ovantra.draw_list`` on the whole image, bit for bit,
-while no machine ever holds more than a tile of pixels (and its share of the list).
+under either rule, while no machine ever holds more than a tile of pixels (and its share of the
+list).
 """
 
 from __future__ import annotations
@@ -15,13 +16,15 @@ from dask.array.core import Array, normalize_chunks
 from dask.base import tokenize
 from dask.highlevelgraph import HighLevelGraph
 
+from ._drawing import Rule
 from ._ovantra import Error, _check_colour, _check_columns, _draw_columns
 from ._table import ColourColumn, list_columns
 
 __all__ = ["draw_array"]
 
-# A tile's share of the list: the ellipses' rows (cx, cy, a, b, angle), their centres rounded
-# and moved into the tile's coordinates, and the same rows of each colour column.
+# A tile's share of the list: the ellipses' rows (cx, cy, a, b, angle, width), their centres as
+# drawn (rounded under the trace) and moved into the tile's coordinates, width NaN where the
+# row has none, and the same rows of each colour column.
 Geometry = npt.NDArray[np.float64]
 
 
@@ -31,12 +34,25 @@ def _draw_tile(
     shape: tuple[int, int],
     background: Any,
     dtype: np.dtype[Any],
+    rule: Rule = "trace",
 ) -> Any:
     tile = np.full(shape, background, dtype=dtype)
     if rows.shape[1]:
-        cx, cy, a, b, angle = rows
-        _draw_columns(tile, cx, cy, a, b, angle, {name: (pair[0], pair[1]) for name, pair in colours.items()})
+        cx, cy, a, b, angle, width = rows
+        _draw_columns(
+            tile, cx, cy, a, b, angle, {name: (pair[0], pair[1]) for name, pair in colours.items()},
+            rule, width,
+        )
     return tile
+
+
+def _moved_exactly(centre: npt.NDArray[np.float64], start: npt.NDArray[np.int64]) -> Any:
+    """Whether centre - start is exact in float64 (Knuth's two-sum error is 0): a centre moved
+    exactly into a tile's frame covers the same pixel centres, decided by the same arithmetic."""
+    moved = centre - start
+    back = moved + start
+    error = (centre - (back - (back - moved))) - (start - (back - moved))
+    return error == 0
 
 
 def _rows_of(colour: ColourColumn, taken: npt.NDArray[np.int64]) -> list[Any]:
@@ -59,7 +75,13 @@ def _tiles_met(
 
 
 def draw_array(
-    table: Any, shape: tuple[int, int], chunks: Any, background: Any = 0, dtype: Any = np.uint8
+    table: Any,
+    shape: tuple[int, int],
+    chunks: Any,
+    background: Any = 0,
+    dtype: Any = np.uint8,
+    *,
+    rule: Rule = "trace",
 ) -> Array:
     """Render a list of ellipses as a lazy 2-D ``dask.array.Array`` of the given shape and dtype.
 
@@ -70,6 +92,8 @@ def draw_array(
     background: the value of the pixels no ellipse draws, a value of dtype (as a colour is).
     dtype: any dtype that ``ovantra.fill`` draws into; ``np.uint32`` makes label images of up
         to 2**32 - 1 labels.
+    rule: "trace" or "centres", as for ``ovantra.draw_list`` (a width column gives rings under
+        "centres").
 
     Raises TypeError or ovantra.Error for a bad table, shape, dtype or background.
     """
@@ -90,16 +114,17 @@ def draw_array(
     # Every check of the image's type, the background's and the rows' colours, as drawing
     # makes them: on an empty image of the dtype, where no row is drawn.
     _check_colour(np.empty((0, 0), pixel), background, "background")
-    _draw_columns(np.empty((0, 0), pixel), *columns[:5], columns.colours)
+    _draw_columns(np.empty((0, 0), pixel), *columns[:5], columns.colours, rule, columns.width)
     height, width = int(shape[0]), int(shape[1])
     normalised = normalize_chunks(chunks, (height, width), dtype=pixel)
 
-    # cx, cy, x0, y0, x1, y1 per row: the rounded centre and ovantra.bounds, from the library.
-    placed = _check_columns(*columns[:5])
-    count = len(placed)
-    packed = np.empty((5, count), dtype=np.float64)
-    packed[0:2] = placed[:, 0:2].T
+    # The centre as drawn and ovantra.bounds (of a ring's outer ellipse), from the library.
+    centres, boxes = _check_columns(*columns[:5], rule, columns.width)
+    count = len(centres)
+    packed = np.empty((6, count), dtype=np.float64)
+    packed[0:2] = centres.T
     packed[2], packed[3], packed[4] = columns.a, columns.b, columns.angle
+    packed[5] = np.nan if columns.width is None else columns.width
 
     y_starts = _chunk_starts(normalised[0])
     x_starts = _chunk_starts(normalised[1])
@@ -108,7 +133,7 @@ def draw_array(
     # Which tiles each ellipse's box meets: a rectangle of tile indices per ellipse, listed
     # ellipse by ellipse and then grouped by tile with a stable sort, so that every tile keeps
     # the list's order.
-    x0, y0, x1, y1 = placed[:, 2], placed[:, 3], placed[:, 4], placed[:, 5]
+    x0, y0, x1, y1 = boxes.T
     visible = np.flatnonzero((x1 >= 0) & (x0 < width) & (y1 >= 0) & (y0 < height))
     if height == 0 or width == 0:
         visible = visible[:0]
@@ -126,7 +151,7 @@ def draw_array(
     bounds = np.searchsorted(tile_id[order], np.arange(len(y_starts) * tiles_across))
 
     name = "ovantra-draw-" + tokenize(
-        packed, columns.colours, (height, width), normalised, background, pixel.str
+        packed, columns.colours, (height, width), normalised, background, pixel.str, rule
     )
     graph: dict[Any, Any] = {}
     for i, tile_height in enumerate(normalised[0]):
@@ -138,7 +163,7 @@ def draw_array(
             rows[1] -= y_starts[i]
             colours = {key: _rows_of(colour, taken) for key, colour in columns.colours.items()}
             graph[(name, i, j)] = (
-                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel
+                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel, rule
             )
     layer = HighLevelGraph.from_collections(name, graph, dependencies=[])
     return Array(layer, name, normalised, dtype=pixel)

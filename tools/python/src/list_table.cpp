@@ -28,12 +28,39 @@ std::size_t RowCount(const ListColumns& columns) {
             throw ovantra::Error("table: the columns differ in length");
         }
     }
+    if (columns.width && static_cast<std::size_t>(columns.width->size()) != rows) {
+        throw ovantra::Error("table: the columns differ in length");
+    }
     return rows;
 }
 
-ovantra::Ellipse RowEllipse(const ListColumns& c, std::size_t i) {
-    return CheckedEllipse(c.cx.data()[i], c.cy.data()[i], c.a.data()[i], c.b.data()[i],
-                          c.angle.data()[i], "");
+// A row's ellipse as its rule draws it, and its ring width: 0 where the outline is the fill's
+// boundary.
+struct RowGeometry {
+    ovantra::Ellipse traced{};
+    ovantra::SubpixelEllipse centred{};
+    double width = 0;
+};
+
+RowGeometry CheckedGeometry(const ListColumns& c, std::size_t i) {
+    const double cx = c.cx.data()[i], cy = c.cy.data()[i], a = c.a.data()[i], b = c.b.data()[i];
+    const double angle = c.angle.data()[i];
+    RowGeometry shape;
+    const double width = c.width ? c.width->data()[i] : std::nan("");
+    if (c.rule == Rule::Trace) {
+        shape.traced = CheckedEllipse(cx, cy, a, b, angle, "");
+        if (!std::isnan(width)) {
+            throw ovantra::Error("column 'width': a ring needs rule='centres'; leave the width "
+                                 "missing (NaN or None) under the trace");
+        }
+        return shape;
+    }
+    shape.centred = CheckedSubpixel(cx, cy, a, b, angle, "");
+    if (!std::isnan(width)) {
+        CheckRing(shape.centred, width, "");
+        shape.width = width;
+    }
+    return shape;
 }
 
 // Runs check on row i, naming the row in what it throws. Messages are made only on failure:
@@ -118,17 +145,42 @@ private:
 
 template <class T>
 struct Row {
-    ovantra::Ellipse e;
+    RowGeometry shape;
     ovantra::BasicPaint<T> paint;
 };
 
-// Whether any pixel of the image may be drawn: the drawing stays within max(a, b) + 1 of the
-// centre (the outline within a pixel of the curve), so a box a pixel wider still holds it.
-bool MayMeet(const ovantra::Ellipse& e, const ImageArg& image) {
+// Whether any pixel of the image may be drawn: the trace stays within max(a, b) + 1 of the
+// centre (the outline within a pixel of the curve), the centre rule within max(a, b) (plus half
+// a ring's width) of its centre, so a box a pixel wider still holds it.
+bool MayMeet(const RowGeometry& shape, Rule rule, const ImageArg& image) {
     if (image.Empty()) return false;
-    const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
+    if (rule == Rule::Trace) {
+        const ovantra::Ellipse& e = shape.traced;
+        const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
+        return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
+               e.cy - reach < image.height;
+    }
+    const ovantra::SubpixelEllipse& e = shape.centred;
+    const double reach = std::max(e.a, e.b) + shape.width / 2 + 2;
     return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
            e.cy - reach < image.height;
+}
+
+// The centre rule's row, in Draw's order; a ring width makes both outlines rings.
+template <class T>
+void DrawCentreRow(const ovantra::BasicImageRef<T>& image, const RowGeometry& shape,
+                   const ovantra::BasicPaint<T>& paint) {
+    const ovantra::SubpixelEllipse& e = shape.centred;
+    if (shape.width == 0) {
+        ovantra::Draw(image, e, paint);
+        return;
+    }
+    if (paint.fill) ovantra::Fill(image, e, *paint.fill, ovantra::Op::Set);
+    if (paint.outline) ovantra::Ring(image, e, shape.width, *paint.outline, ovantra::Op::Set);
+    if (paint.orFill) ovantra::Fill(image, e, *paint.orFill, ovantra::Op::Or);
+    if (paint.xorOutline) {
+        ovantra::Ring(image, e, shape.width, *paint.xorOutline, ovantra::Op::Xor);
+    }
 }
 
 template <class T>
@@ -146,7 +198,7 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
     std::vector<Row<T>> kept;
     for (std::size_t i = 0; i < rows; ++i) {
         const Row<T> row = InRow(i, [&] {
-            Row<T> checked{RowEllipse(columns, i), {}};
+            Row<T> checked{CheckedGeometry(columns, i), {}};
             const auto paint = [&](const std::optional<ColourReader<T>>& reader) {
                 std::optional<ovantra::BasicColour<T>> colour;
                 if (reader) {
@@ -171,7 +223,7 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
             }
             return checked;
         });
-        if (MayMeet(row.e, image)) kept.push_back(row);
+        if (MayMeet(row.shape, columns.rule, image)) kept.push_back(row);
     }
     return kept;
 }
@@ -185,29 +237,45 @@ void DrawColumns(const ImageArg& image, const ListColumns& columns) {
         const ovantra::BasicImageRef<T> ref = image.Ref<T>();
         try {
             py::gil_scoped_release unlocked;
-            for (const Row<T>& row : rows) ovantra::Draw(ref, row.e, row.paint);
+            if (columns.rule == Rule::Trace) {
+                for (const Row<T>& row : rows) ovantra::Draw(ref, row.shape.traced, row.paint);
+            } else {
+                for (const Row<T>& row : rows) DrawCentreRow(ref, row.shape, row.paint);
+            }
         } catch (const ovantra::Error& error) {
             throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
         }
     });
 }
 
-py::array_t<std::int64_t> PlacedBoxes(const ListColumns& columns) {
+PlacedList PlacedBoxes(const ListColumns& columns) {
     const std::size_t rows = RowCount(columns);
-    py::array_t<std::int64_t> boxes({static_cast<py::ssize_t>(rows), py::ssize_t{6}});
-    auto out = boxes.mutable_unchecked<2>();
+    PlacedList placed{py::array_t<double>({static_cast<py::ssize_t>(rows), py::ssize_t{2}}),
+                  py::array_t<std::int64_t>({static_cast<py::ssize_t>(rows), py::ssize_t{4}})};
+    auto centres = placed.centres.mutable_unchecked<2>();
+    auto boxes = placed.boxes.mutable_unchecked<2>();
     for (std::size_t i = 0; i < rows; ++i) {
         const auto r = static_cast<py::ssize_t>(i);
-        const ovantra::Ellipse e = InRow(i, [&] { return RowEllipse(columns, i); });
-        const ovantra::Box box = ovantra::Bounds(e);
-        out(r, 0) = e.cx;
-        out(r, 1) = e.cy;
-        out(r, 2) = box.x0;
-        out(r, 3) = box.y0;
-        out(r, 4) = box.x1;
-        out(r, 5) = box.y1;
+        const RowGeometry shape = InRow(i, [&] { return CheckedGeometry(columns, i); });
+        ovantra::Box box{};
+        if (columns.rule == Rule::Trace) {
+            centres(r, 0) = shape.traced.cx;
+            centres(r, 1) = shape.traced.cy;
+            box = ovantra::Bounds(shape.traced);
+        } else {
+            ovantra::SubpixelEllipse outer = shape.centred;
+            outer.a += shape.width / 2;
+            outer.b += shape.width / 2;
+            centres(r, 0) = outer.cx;
+            centres(r, 1) = outer.cy;
+            box = ovantra::Bounds(outer);
+        }
+        boxes(r, 0) = box.x0;
+        boxes(r, 1) = box.y0;
+        boxes(r, 2) = box.x1;
+        boxes(r, 3) = box.y1;
     }
-    return boxes;
+    return placed;
 }
 
 } // namespace ovantra_python

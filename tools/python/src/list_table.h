@@ -4,12 +4,14 @@
 #pragma once
 
 #include "image_arg.h"
+#include "rule_arg.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,9 @@ struct ColourColumn {
     pybind11::object missing;
 };
 
-// The columns of a list; geometry columns are float64, one value per row.
+// The columns of a list; geometry columns are float64, one value per row. width, where the
+// table has it, gives the ring width of each row's outline and XOR outline under the centre
+// rule, NaN where the outline is the fill's boundary.
 struct ListColumns {
     GeometryColumn cx;
     GeometryColumn cy;
@@ -34,6 +38,8 @@ struct ListColumns {
     GeometryColumn b;
     GeometryColumn angle;
     std::vector<ColourColumn> colours;
+    Rule rule = Rule::Trace;
+    std::optional<GeometryColumn> width;
 };
 
 // Draws the list into image, function naming the caller in messages about the image. A
@@ -42,8 +48,17 @@ struct ListColumns {
 // 'fill': 70000 is not a uint16 value ...").
 void DrawColumns(const ImageArg& image, const ListColumns& columns);
 
-// Checks the ellipses of a list (not its colours) and returns, per row, the centre pixel and the
-// library's Bounds: int64 (rows, 6) of cx, cy, x0, y0, x1, y1.
-pybind11::array_t<std::int64_t> PlacedBoxes(const ListColumns& columns);
+// The ellipses of a list placed as the rule draws them, and the library's Bounds of each.
+struct PlacedList {
+    // float64 (rows, 2): the centre as drawn, the pixel under the trace, unrounded under the
+    // centre rule.
+    pybind11::array_t<double> centres;
+    // int64 (rows, 4): x0, y0, x1, y1, inclusive; x1 < x0 for a row that draws no pixel. A
+    // ring's box is its outer ellipse's.
+    pybind11::array_t<std::int64_t> boxes;
+};
+
+// Checks the ellipses of a list (not its colours) and places them.
+PlacedList PlacedBoxes(const ListColumns& columns);
 
 } // namespace ovantra_python
