@@ -49,4 +49,4 @@ def boundary(fill: Mask) -> Mask:
     the array counts as outside: callers give a margin)."""
     padded = np.pad(fill, 1)
     inner = padded[:-2, 1:-1] & padded[2:, 1:-1] & padded[1:-1, :-2] & padded[1:-1, 2:]
-    return fill & ~inner
+    return np.asarray(fill & ~inner)

@@ -9,39 +9,19 @@ import numpy as np
 import numpy.typing as npt
 import pytest
 from centre_reference import aligned_fill, boundary, centre_fill
+from conftest import SHAPE, Ellipse, centre_table, random_ellipses
 
 import ovantra
 
-SHAPE = (83, 117)
 
-
-def random_ellipses(seed: int, count: int, grid: bool = False) -> list[tuple[float, ...]]:
-    """Float centres over the image and across its borders, semi-axes 0 ... 300, thin ones,
-    any angle. On the grid, values are multiples of 2^-20, so that moving a centre by a whole
-    number of pixels is exact."""
-    rng = np.random.default_rng(seed)
-    height, width = SHAPE
-    cx = rng.uniform(-0.3 * width, 1.3 * width, count)
-    cy = rng.uniform(-0.3 * height, 1.3 * height, count)
-    a = np.exp(rng.uniform(np.log(0.2), np.log(300), count))
-    b = a * np.exp(rng.uniform(np.log(0.005), np.log(1.5), count))
-    angle = rng.uniform(-7, 7, count)
-    a[::17] = 0
-    b[5::23] = 0
-    rows = np.stack([cx, cy, a, b, angle], axis=1)
-    if grid:
-        rows = np.round(rows * 2.0**20) / 2.0**20
-    return [tuple(float(v) for v in row) for row in rows]
-
-
-def drawn(function: Any, args: tuple[float, ...], *more: Any, shape: tuple[int, int] = SHAPE, **keywords: Any) -> npt.NDArray[np.bool_]:
+def drawn(function: Any, args: Ellipse, *more: Any, shape: tuple[int, int] = SHAPE, **keywords: Any) -> npt.NDArray[np.bool_]:
     image = np.zeros(shape, np.uint8)
     function(image, *args, *more, rule="centres", **keywords)
-    return image != 0
+    return np.asarray(image != 0)
 
 
 @pytest.mark.parametrize("ellipse", random_ellipses(seed=1, count=300))
-def test_fill_is_the_predicate(ellipse: tuple[float, ...]) -> None:
+def test_fill_is_the_predicate(ellipse: Ellipse) -> None:
     inside, near = centre_fill(SHAPE, *ellipse)
     fill = drawn(ovantra.fill, ellipse, 1)
     assert not (fill != inside)[~near].any()
@@ -104,7 +84,7 @@ def fill_of(cx: float, cy: float, a: float, b: float, angle: float, shape: tuple
 
 @pytest.mark.parametrize("ellipse", random_ellipses(seed=2, count=80))
 @pytest.mark.parametrize("width", [0.5, 1, 2.75, 40])
-def test_ring_is_outer_fill_minus_inner_fill(ellipse: tuple[float, ...], width: float) -> None:
+def test_ring_is_outer_fill_minus_inner_fill(ellipse: Ellipse, width: float) -> None:
     cx, cy, a, b, angle = ellipse
     outer = fill_of(cx, cy, a + width / 2, b + width / 2, angle, SHAPE)
     inner = fill_of(cx, cy, a - width / 2, b - width / 2, angle, SHAPE)
@@ -117,7 +97,7 @@ def test_ring_is_outer_fill_minus_inner_fill(ellipse: tuple[float, ...], width: 
 
 
 @pytest.mark.parametrize("ellipse", random_ellipses(seed=3, count=150, grid=True))
-def test_outline_is_the_fill_boundary_and_clipping_is_exact(ellipse: tuple[float, ...]) -> None:
+def test_outline_is_the_fill_boundary_and_clipping_is_exact(ellipse: Ellipse) -> None:
     # On a canvas that holds the whole ellipse, the outline is its fill's boundary; the image's
     # own drawing is that canvas's window, fill and outline alike.
     cx, cy, a, b, angle = ellipse
@@ -163,22 +143,8 @@ def test_every_dtype_and_channel_count_draws_the_uint8_pixels(dtype: str) -> Non
         np.testing.assert_array_equal(image[:, :, 1] != 0, mask & ~drawn(ovantra.fill, ellipse, 1) | boundary_ring(ellipse))
 
 
-def boundary_ring(ellipse: tuple[float, ...]) -> npt.NDArray[np.bool_]:
+def boundary_ring(ellipse: Ellipse) -> npt.NDArray[np.bool_]:
     return drawn(ovantra.outline, ellipse, 1, width=2)
-
-
-def centre_table(seed: int, count: int) -> dict[str, npt.NDArray[np.float64]]:
-    rng = np.random.default_rng(seed)
-    rows = np.array(random_ellipses(seed, count))
-    colours = rng.integers(-1, 256, (4, count)).astype(np.float64)
-    colours[:, rng.random(count) < 0.3] = -1
-    colours[0][(colours < 0).all(axis=0)] = 9
-    width = np.where(rng.random(count) < 0.5, rng.uniform(0.5, 6, count), np.nan)
-    return {
-        "cx": rows[:, 0], "cy": rows[:, 1], "a": rows[:, 2], "b": rows[:, 3], "angle": rows[:, 4],
-        "fill": colours[0], "outline": colours[1], "or": colours[2], "xor": colours[3],
-        "width": width,
-    }
 
 
 def test_draw_list_draws_each_row_as_the_single_calls() -> None:
@@ -187,7 +153,10 @@ def test_draw_list_draws_each_row_as_the_single_calls() -> None:
     ovantra.draw_list(listed, table, rule="centres")
     one_by_one = np.zeros(SHAPE, np.uint8)
     for i in range(200):
-        ellipse = tuple(float(table[k][i]) for k in ("cx", "cy", "a", "b", "angle"))
+        ellipse: Ellipse = (
+            float(table["cx"][i]), float(table["cy"][i]), float(table["a"][i]), float(table["b"][i]),
+            float(table["angle"][i]),
+        )
         width = None if np.isnan(table["width"][i]) else float(table["width"][i])
         fill, outline, orred, xored = (int(table[k][i]) for k in ("fill", "outline", "or", "xor"))
         if fill >= 0:
@@ -253,7 +222,7 @@ def test_bad_rule_or_width_is_refused_and_draws_nothing(function: Any, keywords:
         ((40, 30, 5, 5, float("nan")), "fill: angle is nan; it must be finite"),
     ],
 )
-def test_bad_centre_ellipses_are_refused(ellipse: tuple[float, ...], message: str) -> None:
+def test_bad_centre_ellipses_are_refused(ellipse: tuple[float, float, float, float, float], message: str) -> None:
     image = np.zeros(SHAPE, np.uint8)
     with pytest.raises(ovantra.Error) as raised:
         ovantra.fill(image, *ellipse, 1, rule="centres")
@@ -284,4 +253,4 @@ def test_bad_list_rows_are_refused_and_nothing_is_drawn(column: str, value: floa
     assert str(raised.value).startswith(message)
     assert not image.any()
     with pytest.raises(ovantra.Error, match="draw_list: rule is 'centre'"):
-        ovantra.draw_list(image, table, rule="centre")
+        ovantra.draw_list(image, table, rule="centre")  # type: ignore[arg-type]

@@ -8,7 +8,7 @@ from typing import Any
 import dask
 import numpy as np
 import pytest
-from conftest import ListTable, random_list
+from conftest import ListTable, centre_table, random_list
 
 import ovantra
 import ovantra.dask
@@ -157,3 +157,33 @@ def test_on_a_local_cluster_of_two_processes(cluster_client: Any) -> None:
     workers = cluster_client.run(lambda: __import__("os").getpid())
     assert len(set(workers.values())) == 2
     np.testing.assert_array_equal(cluster_client.compute(array).result(), whole(table, (500, 600), 1))
+
+
+@pytest.mark.parametrize("chunks", CHUNKINGS + [(7, 300)])
+def test_centre_rule_tiles_equal_the_whole_image(chunks: Any) -> None:
+    # Sub-pixel centres, rings, OR and XOR, a semi-axis of 0, ellipses across the borders.
+    table = centre_table(seed=24, count=300)
+    shape = (191, 161)
+    array = ovantra.dask.draw_array(table, shape, chunks, background=9, rule="centres")
+    expected = np.full(shape, 9, np.uint8)
+    ovantra.draw_list(expected, table, rule="centres")
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+
+
+def test_centre_rule_tiles_hold_far_centres_with_fine_fractions() -> None:
+    # Centres near 0 with every bit of a double's fraction, drawn into tiles far from them:
+    # moving such a centre by the tile's offset is not exact in float64.
+    rng = np.random.default_rng(25)
+    count = 200
+    table = {
+        "cx": rng.uniform(-3, 3, count) / 7, "cy": rng.uniform(-3, 3, count) / 3,
+        "a": rng.uniform(200, 900, count), "b": rng.uniform(200, 900, count),
+        "angle": rng.uniform(0, 7, count), "xor": rng.integers(1, 256, count).astype(np.float64),
+        "width": np.where(rng.random(count) < 0.5, 1.0 / 3, np.nan),
+    }
+    array = ovantra.dask.draw_array(table, (700, 900), (61, 83), rule="centres")
+    expected = np.zeros((700, 900), np.uint8)
+    ovantra.draw_list(expected, table, rule="centres")
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
