@@ -78,6 +78,8 @@ def _draw_columns(
     colours: _Colours,
     rule: Any,
     width: _Column | None,
+    origin_x: int = 0,
+    origin_y: int = 0,
 ) -> None: ...
 def _check_colour(image: _Image, colour: Any, where: str) -> None: ...
 def _check_columns(
@@ -88,4 +90,4 @@ def _check_columns(
     angle: _Column,
     rule: Any,
     width: _Column | None,
-) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.int64]]: ...
+) -> npt.NDArray[np.int64]: ...

@@ -22,9 +22,9 @@ from ._table import ColourColumn, list_columns
 
 __all__ = ["draw_array"]
 
-# A tile's share of the list: the ellipses' rows (cx, cy, a, b, angle, width), their centres as
-# drawn (rounded under the trace) and moved into the tile's coordinates, width NaN where the
-# row has none, and the same rows of each colour column.
+# A tile's share of the list: the ellipses' rows (cx, cy, a, b, angle, width) as the table gives
+# them, width NaN where the row has none, and the same rows of each colour column. The tile
+# draws them as the whole image has them, from its own origin in it.
 Geometry = npt.NDArray[np.float64]
 
 
@@ -35,24 +35,14 @@ def _draw_tile(
     background: Any,
     dtype: np.dtype[Any],
     rule: Rule = "trace",
+    origin: tuple[int, int] = (0, 0),
 ) -> Any:
     tile = np.full(shape, background, dtype=dtype)
     if rows.shape[1]:
         cx, cy, a, b, angle, width = rows
-        _draw_columns(
-            tile, cx, cy, a, b, angle, {name: (pair[0], pair[1]) for name, pair in colours.items()},
-            rule, width,
-        )
+        pairs = {name: (pair[0], pair[1]) for name, pair in colours.items()}
+        _draw_columns(tile, cx, cy, a, b, angle, pairs, rule, width, origin[0], origin[1])
     return tile
-
-
-def _moved_exactly(centre: npt.NDArray[np.float64], start: npt.NDArray[np.int64]) -> Any:
-    """Whether centre - start is exact in float64 (Knuth's two-sum error is 0): a centre moved
-    exactly into a tile's frame covers the same pixel centres, decided by the same arithmetic."""
-    moved = centre - start
-    back = moved + start
-    error = (centre - (back - (back - moved))) - (start - (back - moved))
-    return error == 0
 
 
 def _rows_of(colour: ColourColumn, taken: npt.NDArray[np.int64]) -> list[Any]:
@@ -118,12 +108,12 @@ def draw_array(
     height, width = int(shape[0]), int(shape[1])
     normalised = normalize_chunks(chunks, (height, width), dtype=pixel)
 
-    # The centre as drawn and ovantra.bounds (of a ring's outer ellipse), from the library.
-    centres, boxes = _check_columns(*columns[:5], rule, columns.width)
-    count = len(centres)
+    # ovantra.bounds of each row (a ring's by its outer ellipse), from the library.
+    boxes = _check_columns(*columns[:5], rule, columns.width)
+    count = len(boxes)
     packed = np.empty((6, count), dtype=np.float64)
-    packed[0:2] = centres.T
-    packed[2], packed[3], packed[4] = columns.a, columns.b, columns.angle
+    packed[0], packed[1], packed[2] = columns.cx, columns.cy, columns.a
+    packed[3], packed[4] = columns.b, columns.angle
     packed[5] = np.nan if columns.width is None else columns.width
 
     y_starts = _chunk_starts(normalised[0])
@@ -159,11 +149,10 @@ def draw_array(
             tile = i * tiles_across + j
             taken = ellipse_of[bounds[tile] : bounds[tile + 1]]
             rows = packed[:, taken]
-            rows[0] -= x_starts[j]
-            rows[1] -= y_starts[i]
             colours = {key: _rows_of(colour, taken) for key, colour in columns.colours.items()}
+            origin = (int(x_starts[j]), int(y_starts[i]))
             graph[(name, i, j)] = (
-                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel, rule
+                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel, rule, origin
             )
     layer = HighLevelGraph.from_collections(name, graph, dependencies=[])
     return Array(layer, name, normalised, dtype=pixel)

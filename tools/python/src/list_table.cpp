@@ -3,6 +3,7 @@
 #include "colour_arg.h"
 #include "ellipse_arg.h"
 #include "library_colour.h"
+#include "span_painting.h"
 
 #include <ovantra/ovantra.h>
 
@@ -147,23 +148,52 @@ template <class T>
 struct Row {
     RowGeometry shape;
     ovantra::BasicPaint<T> paint;
+    // Under the centre rule, a row whose centre does not move exactly into the image's frame,
+    // kept in the list's frame and painted from its spans.
+    bool far = false;
 };
 
-// Whether any pixel of the image may be drawn: the trace stays within max(a, b) + 1 of the
-// centre (the outline within a pixel of the curve), the centre rule within max(a, b) (plus half
-// a ring's width) of its centre, so a box a pixel wider still holds it.
-bool MayMeet(const RowGeometry& shape, Rule rule, const ImageArg& image) {
+// Whether c - origin is exact in double: Knuth's two-sum leaves no error.
+bool MovesExactly(double c, std::int64_t origin) {
+    const double o = -static_cast<double>(origin);
+    const double moved = c + o;
+    const double back = moved - c;
+    return (c - (moved - back)) + (o - back) == 0;
+}
+
+// Moves a checked row into the image's frame; false when it cannot meet the image. The trace
+// stays within max(a, b) + 1 of its centre (the outline within a pixel of the curve), the centre
+// rule within max(a, b) (plus half a ring's width) of its centre, so a box a pixel wider still
+// holds either.
+template <class T>
+bool Place(Row<T>& row, const ListColumns& columns, const ImageArg& image) {
     if (image.Empty()) return false;
-    if (rule == Rule::Trace) {
-        const ovantra::Ellipse& e = shape.traced;
+    if (columns.rule == Rule::Trace) {
+        ovantra::Ellipse& e = row.shape.traced;
+        const std::int64_t x = e.cx - columns.originX, y = e.cy - columns.originY;
         const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
-        return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
-               e.cy - reach < image.height;
+        if (!(x + reach >= 0 && x - reach < image.width && y + reach >= 0 &&
+              y - reach < image.height)) {
+            return false;
+        }
+        // Within reach of the image, which lies in the list's int32 frame.
+        e.cx = static_cast<std::int32_t>(x);
+        e.cy = static_cast<std::int32_t>(y);
+        return true;
     }
-    const ovantra::SubpixelEllipse& e = shape.centred;
-    const double reach = std::max(e.a, e.b) + shape.width / 2 + 2;
-    return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
-           e.cy - reach < image.height;
+    ovantra::SubpixelEllipse& e = row.shape.centred;
+    const double x = e.cx - static_cast<double>(columns.originX);
+    const double y = e.cy - static_cast<double>(columns.originY);
+    const double reach = std::max(e.a, e.b) + row.shape.width / 2 + 2;
+    if (!(x + reach >= 0 && x - reach < image.width && y + reach >= 0 && y - reach < image.height)) {
+        return false;
+    }
+    row.far = !(MovesExactly(e.cx, columns.originX) && MovesExactly(e.cy, columns.originY));
+    if (!row.far) {
+        e.cx = x;
+        e.cy = y;
+    }
+    return true;
 }
 
 // The centre rule's row, in Draw's order; a ring width makes both outlines rings.
@@ -197,8 +227,8 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
 
     std::vector<Row<T>> kept;
     for (std::size_t i = 0; i < rows; ++i) {
-        const Row<T> row = InRow(i, [&] {
-            Row<T> checked{CheckedGeometry(columns, i), {}};
+        Row<T> row = InRow(i, [&] {
+            Row<T> checked{CheckedGeometry(columns, i), {}, false};
             const auto paint = [&](const std::optional<ColourReader<T>>& reader) {
                 std::optional<ovantra::BasicColour<T>> colour;
                 if (reader) {
@@ -223,7 +253,7 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
             }
             return checked;
         });
-        if (MayMeet(row.shape, columns.rule, image)) kept.push_back(row);
+        if (Place(row, columns, image)) kept.push_back(row);
     }
     return kept;
 }
@@ -240,7 +270,14 @@ void DrawColumns(const ImageArg& image, const ListColumns& columns) {
             if (columns.rule == Rule::Trace) {
                 for (const Row<T>& row : rows) ovantra::Draw(ref, row.shape.traced, row.paint);
             } else {
-                for (const Row<T>& row : rows) DrawCentreRow(ref, row.shape, row.paint);
+                for (const Row<T>& row : rows) {
+                    if (row.far) {
+                        PaintFromSpans(ref, columns.originX, columns.originY, row.shape.centred,
+                                       row.shape.width, row.paint);
+                    } else {
+                        DrawCentreRow(ref, row.shape, row.paint);
+                    }
+                }
             }
         } catch (const ovantra::Error& error) {
             throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
@@ -248,26 +285,20 @@ void DrawColumns(const ImageArg& image, const ListColumns& columns) {
     });
 }
 
-PlacedList PlacedBoxes(const ListColumns& columns) {
+py::array_t<std::int64_t> RowBounds(const ListColumns& columns) {
     const std::size_t rows = RowCount(columns);
-    PlacedList placed{py::array_t<double>({static_cast<py::ssize_t>(rows), py::ssize_t{2}}),
-                  py::array_t<std::int64_t>({static_cast<py::ssize_t>(rows), py::ssize_t{4}})};
-    auto centres = placed.centres.mutable_unchecked<2>();
-    auto boxes = placed.boxes.mutable_unchecked<2>();
+    py::array_t<std::int64_t> result({static_cast<py::ssize_t>(rows), py::ssize_t{4}});
+    auto boxes = result.mutable_unchecked<2>();
     for (std::size_t i = 0; i < rows; ++i) {
         const auto r = static_cast<py::ssize_t>(i);
         const RowGeometry shape = InRow(i, [&] { return CheckedGeometry(columns, i); });
         ovantra::Box box{};
         if (columns.rule == Rule::Trace) {
-            centres(r, 0) = shape.traced.cx;
-            centres(r, 1) = shape.traced.cy;
             box = ovantra::Bounds(shape.traced);
         } else {
             ovantra::SubpixelEllipse outer = shape.centred;
             outer.a += shape.width / 2;
             outer.b += shape.width / 2;
-            centres(r, 0) = outer.cx;
-            centres(r, 1) = outer.cy;
             box = ovantra::Bounds(outer);
         }
         boxes(r, 0) = box.x0;
@@ -275,7 +306,7 @@ PlacedList PlacedBoxes(const ListColumns& columns) {
         boxes(r, 2) = box.x1;
         boxes(r, 3) = box.y1;
     }
-    return placed;
+    return result;
 }
 
 } // namespace ovantra_python

@@ -40,6 +40,10 @@ struct ListColumns {
     std::vector<ColourColumn> colours;
     Rule rule = Rule::Trace;
     std::optional<GeometryColumn> width;
+    // The image's pixel (0, 0) is the list's (originX, originY): a tile of a larger image, whose
+    // pixels are drawn as the whole image would have them.
+    std::int64_t originX = 0;
+    std::int64_t originY = 0;
 };
 
 // Draws the list into image, function naming the caller in messages about the image. A
@@ -48,17 +52,9 @@ struct ListColumns {
 // 'fill': 70000 is not a uint16 value ...").
 void DrawColumns(const ImageArg& image, const ListColumns& columns);
 
-// The ellipses of a list placed as the rule draws them, and the library's Bounds of each.
-struct PlacedList {
-    // float64 (rows, 2): the centre as drawn, the pixel under the trace, unrounded under the
-    // centre rule.
-    pybind11::array_t<double> centres;
-    // int64 (rows, 4): x0, y0, x1, y1, inclusive; x1 < x0 for a row that draws no pixel. A
-    // ring's box is its outer ellipse's.
-    pybind11::array_t<std::int64_t> boxes;
-};
-
-// Checks the ellipses of a list (not its colours) and places them.
-PlacedList PlacedBoxes(const ListColumns& columns);
+// Checks the ellipses of a list (not its colours) and returns the library's Bounds of each as
+// int64 (rows, 4): x0, y0, x1, y1, inclusive; x1 < x0 for a row that draws no pixel. A ring's box
+// is its outer ellipse's.
+pybind11::array_t<std::int64_t> RowBounds(const ListColumns& columns);
 
 } // namespace ovantra_python

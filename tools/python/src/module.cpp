@@ -142,15 +142,21 @@ PYBIND11_MODULE(_ovantra, m) {
         "_draw_columns",
         [](const py::handle& image, const GeometryColumn& cx, const GeometryColumn& cy,
            const GeometryColumn& a, const GeometryColumn& b, const GeometryColumn& angle,
-           const py::dict& colours, const py::handle& rule, const py::handle& width) {
-            DrawColumns(ImageFromArray(image, "draw_list"),
-                        Columns(cx, cy, a, b, angle, colours, rule, width, "draw_list"));
+           const py::dict& colours, const py::handle& rule, const py::handle& width,
+           std::int64_t originX, std::int64_t originY) {
+            ListColumns columns = Columns(cx, cy, a, b, angle, colours, rule, width, "draw_list");
+            columns.originX = originX;
+            columns.originY = originY;
+            DrawColumns(ImageFromArray(image, "draw_list"), columns);
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("colours"), py::arg("rule"), py::arg("width"),
+        py::arg("origin_x") = 0, py::arg("origin_y") = 0,
         R"(draw_list's work on float64 columns; colours maps fill, outline, xor and or to
 (values, missing): values int64, uint64 or float64, (rows,) or (rows, channels); missing a
-bool array of the same shape, or None. width: None, or float64 ring widths, NaN for none.)");
+bool array of the same shape, or None. width: None, or float64 ring widths, NaN for none.
+origin_x, origin_y: the list's coordinates of the image's pixel (0, 0), for a tile of a larger
+image; the centres stay in the list's frame.)");
 
     m.def(
         "_check_colour",
@@ -168,13 +174,11 @@ bool array of the same shape, or None. width: None, or float64 ring widths, NaN 
         [](const GeometryColumn& cx, const GeometryColumn& cy, const GeometryColumn& a,
            const GeometryColumn& b, const GeometryColumn& angle, const py::handle& rule,
            const py::handle& width) {
-            const PlacedList placed = PlacedBoxes(
-                Columns(cx, cy, a, b, angle, py::dict(), rule, width, "draw_array"));
-            return py::make_tuple(placed.centres, placed.boxes);
+            return RowBounds(Columns(cx, cy, a, b, angle, py::dict(), rule, width, "draw_array"));
         },
         py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"), py::arg("angle"),
         py::arg("rule"), py::arg("width"),
-        R"(Checks the ellipses of a list as draw_list does; returns (centres, boxes): float64
-(n, 2), the centre as drawn (the pixel under the trace), and int64 (n, 4), the row's bounds()
-(x0, y0, x1, y1, inclusive; empty when x1 < x0), outside which it writes nothing.)");
+        R"(Checks the ellipses of a list as draw_list does; returns int64 (n, 4): each row's
+bounds() (x0, y0, x1, y1, inclusive; empty when x1 < x0; a ring's by its outer ellipse),
+outside which it writes nothing.)");
 }

@@ -33,6 +33,22 @@ def test_fill_is_the_predicate(ellipse: Ellipse) -> None:
     np.testing.assert_array_equal(painted, fill)
 
 
+@pytest.mark.parametrize("ellipse", random_ellipses(seed=9, count=100))
+def test_bounds_is_the_fills_box(ellipse: Ellipse) -> None:
+    # Each side of the box holds a filled pixel; a ring lies in its outer ellipse's box.
+    spans = ovantra.fill_spans(*ellipse, rule="centres")
+    box = ovantra.bounds(*ellipse, rule="centres")
+    if len(spans):
+        assert box == (spans[:, 1].min(), spans[0, 0], spans[:, 2].max(), spans[-1, 0])
+    else:
+        assert box == (0, 0, -1, -1)
+    cx, cy, a, b, angle = ellipse
+    x0, y0, x1, y1 = ovantra.bounds(cx, cy, a + 1.5, b + 1.5, angle, rule="centres")
+    ring = drawn(ovantra.outline, ellipse, 1, width=3)
+    ys, xs = np.nonzero(ring)
+    assert ((x0 <= xs) & (xs <= x1) & (y0 <= ys) & (ys <= y1)).all()
+
+
 @pytest.mark.parametrize(
     "cx, cy, a, b",
     [
