@@ -37,6 +37,17 @@ void BandPlan::Place(std::size_t i, const Ellipse& e) {
     reach_[i] = r;
 }
 
+void BandPlan::Place(std::size_t i, const Box& box) {
+    if (box.x0 > box.x1 || box.x1 < 0 || box.x0 >= width_ || box.y1 < 0 || box.y0 >= height_) {
+        reach_[i] = {1, 0};
+        return;
+    }
+    const std::int64_t top = std::max<std::int64_t>(0, box.y0);
+    const std::int64_t bottom = std::min<std::int64_t>(height_ - 1, box.y1);
+    reach_[i] = {static_cast<std::int32_t>(top / bandHeight_),
+                 static_cast<std::int32_t>(bottom / bandHeight_)};
+}
+
 void BandPlan::Sort() {
     // A counting sort: each band's count, their running sums as starts, then the items in list
     // order into their bands' places.

@@ -32,6 +32,8 @@ public:
     // ellipse checks; the calling thread holds a FpuScope. Threads may place distinct items at
     // once.
     void Place(std::size_t i, const Ellipse& e);
+    // The same for an item that writes within box only (none when it is empty).
+    void Place(std::size_t i, const Box& box);
 
     // Once every item is placed: each band's items, in list order. May throw std::bad_alloc
     // (8 bytes for each item in each band it meets).

@@ -1,5 +1,6 @@
 // The public functions of the centre rule: checks, then each visible row's run from the shape
 // (centre_shape.h), through the pixel writers of the image's layout and op (pixel_layouts.h).
+#include "centre_painting.h"
 #include "centre_shape.h"
 #include "checks.h"
 #include "fpu_scope.h"
@@ -21,26 +22,42 @@ using detail::Run;
 
 constexpr Run None{0, -1};
 
-// The rows of the image that rows (of a shape) meet; empty when the shape's box misses the image,
-// which costs no more than these comparisons.
-Run VisibleRows(std::int32_t width, std::int32_t height, const CentreShape& shape) {
-    const Run rows = shape.Rows(), columns = shape.Columns();
-    if (shape.IsEmpty() || rows.x1 < 0 || rows.x0 >= height || columns.x1 < 0 ||
-        columns.x0 >= width)
-        return None;
-    return {std::max<std::int64_t>(rows.x0, 0), std::min<std::int64_t>(rows.x1, height - 1)};
+// Where the drawing goes: `image` holds rows firstRow ... firstRow + image.height - 1 of the
+// picture (all of it when firstRow is 0), so that a list can draw one band of rows of a larger
+// image and get exactly that band of the whole drawing. The shape keeps the picture's rows:
+// shifting a fractional centre by the band's row would round it.
+template <class T> struct Canvas {
+    const BasicImageRef<T>& image;
+    std::int64_t firstRow;
+};
+
+template <class T> Canvas<T> Whole(const BasicImageRef<T>& image) {
+    return {image, 0};
 }
 
-// Writes pixels x0 ... x1 of row y, clipped to the image's columns; y is an image row.
+// The picture's rows that rows (of a shape) meet within the canvas; empty when the shape's box
+// misses it, which costs no more than these comparisons.
+template <class T> Run VisibleRows(const Canvas<T>& canvas, const CentreShape& shape) {
+    const Run rows = shape.Rows(), columns = shape.Columns();
+    const std::int64_t top = canvas.firstRow, bottom = top + canvas.image.height - 1;
+    if (shape.IsEmpty() || rows.x1 < top || rows.x0 > bottom || columns.x1 < 0 ||
+        columns.x0 >= canvas.image.width)
+        return None;
+    return {std::max(rows.x0, top), std::min(rows.x1, bottom)};
+}
+
+// Writes pixels x0 ... x1 of the picture's row y, clipped to the image's columns; y is a visible
+// row.
 template <class P> struct RowWriter {
     const BasicImageRef<typename P::ElementType>& image;
+    std::int64_t firstRow;
     P pixels;
     bool streaming;
     void operator()(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
         x0 = std::max<std::int64_t>(x0, 0);
         x1 = std::min<std::int64_t>(x1, image.width - 1);
         if (x0 > x1) return;
-        pixels.Run(image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride +
+        pixels.Run(image.pixels + static_cast<std::ptrdiff_t>(y - firstRow) * image.stride +
                        pixels.Across(x0),
                    static_cast<std::size_t>(x1 - x0) + 1, streaming);
     }
@@ -55,9 +72,9 @@ bool Streams(const BasicImageRef<typename P::ElementType>& image, const Subpixel
 }
 
 template <class P>
-RowWriter<P> WriterOf(const BasicImageRef<typename P::ElementType>& image, const P& pixels,
-                      bool streaming) {
-    return {image, pixels, streaming};
+RowWriter<P> WriterOf(const BasicImageRef<typename P::ElementType>& image, std::int64_t firstRow,
+                      const P& pixels, bool streaming) {
+    return {image, firstRow, pixels, streaming};
 }
 
 // The outline's pixels of row `run`, between the rows above and below: every pixel of the run
@@ -76,10 +93,9 @@ void OutlineRow(std::int64_t y, Run above, Run run, Run below, const Write& writ
 }
 
 // Calls each(y, run) for the visible rows that hold pixels.
-template <class Each>
-void ForEachRow(std::int32_t width, std::int32_t height, const CentreShape& shape,
-                const Each& each) {
-    const Run rows = VisibleRows(width, height, shape);
+template <class T, class Each>
+void ForEachRow(const Canvas<T>& canvas, const CentreShape& shape, const Each& each) {
+    const Run rows = VisibleRows(canvas, shape);
     for (std::int64_t y = rows.x0; y <= rows.x1; ++y) {
         const Run run = shape.Row(y);
         if (!run.Empty()) each(y, run);
@@ -87,10 +103,10 @@ void ForEachRow(std::int32_t width, std::int32_t height, const CentreShape& shap
 }
 
 // Calls each(y, above, run, below) for the visible rows, with their neighbours' runs.
-template <class Each>
-void ForEachRowWithNeighbours(std::int32_t width, std::int32_t height, const CentreShape& shape,
+template <class T, class Each>
+void ForEachRowWithNeighbours(const Canvas<T>& canvas, const CentreShape& shape,
                               const Each& each) {
-    const Run rows = VisibleRows(width, height, shape);
+    const Run rows = VisibleRows(canvas, shape);
     if (rows.Empty()) return;
     Run above = shape.Row(rows.x0 - 1), run = shape.Row(rows.x0);
     for (std::int64_t y = rows.x0; y <= rows.x1; ++y) {
@@ -111,29 +127,31 @@ void CheckCall(const char* function, const BasicImageRef<T>& image, const Subpix
 }
 
 template <class T>
-void FillAs(const BasicImageRef<T>& image, const SubpixelEllipse& e, const BasicColour<T>& colour,
+void FillAs(const Canvas<T>& canvas, const SubpixelEllipse& e, const BasicColour<T>& colour,
             Op op) {
+    const BasicImageRef<T>& image = canvas.image;
     const CentreShape shape(e);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
         const auto pixels = pixelsOf(detail::AsElements(colour));
         using P = decltype(pixels);
         const bool streaming = Streams<P>(elements, e);
-        const auto write = WriterOf(elements, pixels, streaming);
-        ForEachRow(image.width, image.height, shape,
+        const auto write = WriterOf(elements, canvas.firstRow, pixels, streaming);
+        ForEachRow(canvas, shape,
                    [&](std::int64_t y, Run run) { write(y, run.x0, run.x1); });
         if (streaming) span_bytes::EndStreaming();
     });
 }
 
 template <class T>
-void OutlineAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
+void OutlineAs(const Canvas<T>& canvas, const SubpixelEllipse& e,
                const BasicColour<T>& colour, Op op) {
+    const BasicImageRef<T>& image = canvas.image;
     const CentreShape shape(e);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
-        const auto write = WriterOf(elements, pixelsOf(detail::AsElements(colour)), false);
-        ForEachRowWithNeighbours(image.width, image.height, shape,
+        const auto write = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(colour)), false);
+        ForEachRowWithNeighbours(canvas, shape,
                                  [&](std::int64_t y, Run above, Run run, Run below) {
                                      OutlineRow(y, above, run, below, write);
                                  });
@@ -141,18 +159,19 @@ void OutlineAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
 }
 
 template <class T>
-void FillOutlinedAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
+void FillOutlinedAs(const Canvas<T>& canvas, const SubpixelEllipse& e,
                     const BasicColour<T>& fill, const BasicColour<T>& outline, Op op) {
+    const BasicImageRef<T>& image = canvas.image;
     const CentreShape shape(e);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
         const auto fillPixels = pixelsOf(detail::AsElements(fill));
         using P = decltype(fillPixels);
         const bool streaming = Streams<P>(elements, e);
-        const auto writeFill = WriterOf(elements, fillPixels, streaming);
-        const auto writeOutline = WriterOf(elements, pixelsOf(detail::AsElements(outline)), false);
+        const auto writeFill = WriterOf(elements, canvas.firstRow, fillPixels, streaming);
+        const auto writeOutline = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(outline)), false);
         // Row by row, each pixel receives the fill before the outline, as from the two calls.
-        ForEachRowWithNeighbours(image.width, image.height, shape,
+        ForEachRowWithNeighbours(canvas, shape,
                                  [&](std::int64_t y, Run above, Run run, Run below) {
                                      if (run.Empty()) return;
                                      writeFill(y, run.x0, run.x1);
@@ -163,8 +182,9 @@ void FillOutlinedAs(const BasicImageRef<T>& image, const SubpixelEllipse& e,
 }
 
 template <class T>
-void RingAs(const BasicImageRef<T>& image, const SubpixelEllipse& e, double width,
+void RingAs(const Canvas<T>& canvas, const SubpixelEllipse& e, double width,
             const BasicColour<T>& colour, Op op) {
+    const BasicImageRef<T>& image = canvas.image;
     const SubpixelEllipse outerEllipse{e.cx, e.cy, e.a + width / 2, e.b + width / 2, e.angle};
     // A semi-axis of 0 or less leaves the inner ellipse empty; the shape draws nothing for 0.
     const double innerA = e.a - width / 2, innerB = e.b - width / 2;
@@ -173,8 +193,8 @@ void RingAs(const BasicImageRef<T>& image, const SubpixelEllipse& e, double widt
     const CentreShape outer(outerEllipse), inner(innerEllipse);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
-        const auto write = WriterOf(elements, pixelsOf(detail::AsElements(colour)), false);
-        ForEachRow(image.width, image.height, outer, [&](std::int64_t y, Run run) {
+        const auto write = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(colour)), false);
+        ForEachRow(canvas, outer, [&](std::int64_t y, Run run) {
             const Run hole = inner.Row(y);
             if (hole.Empty()) {
                 write(y, run.x0, run.x1);
@@ -195,7 +215,7 @@ template <class T>
 void CentreFill(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> colour, Op op) {
     FpuScope fpu;
     CheckCall("Fill", image, e, colour, "op", op);
-    FillAs(image, e, colour, op);
+    FillAs(Whole(image), e, colour, op);
 }
 
 template <class T>
@@ -203,14 +223,14 @@ void CentreOutline(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour
                    Op op) {
     FpuScope fpu;
     CheckCall("Outline", image, e, colour, "op", op);
-    OutlineAs(image, e, colour, op);
+    OutlineAs(Whole(image), e, colour, op);
 }
 
 template <class T>
 void CentreOutlineXor(BasicImageRef<T> image, const SubpixelEllipse& e, BasicColour<T> colour) {
     FpuScope fpu;
     CheckCall("OutlineXor", image, e, colour, "its op", Op::Xor);
-    OutlineAs(image, e, colour, Op::Xor);
+    OutlineAs(Whole(image), e, colour, Op::Xor);
 }
 
 template <class T>
@@ -222,32 +242,70 @@ void CentreFillOutlined(BasicImageRef<T> image, const SubpixelEllipse& e, BasicC
     CheckColour("FillOutlined", "fill", fill, image);
     CheckColour("FillOutlined", "outline", outline, image);
     CheckOp<T>("FillOutlined", "op", op);
-    FillOutlinedAs(image, e, fill, outline, op);
+    FillOutlinedAs(Whole(image), e, fill, outline, op);
+}
+
+template <class T>
+void CheckCentreItem(const char* function, const BasicImageRef<T>& image,
+                     const SubpixelEllipse& e, const BasicPaint<T>& paint, double width) {
+    CheckOutlineWidth(function, e, width);
+    if (paint.fill) CheckColour(function, "paint.fill", *paint.fill, image);
+    if (paint.outline) CheckColour(function, "paint.outline", *paint.outline, image);
+    if (paint.orFill) {
+        CheckColour(function, "paint.orFill", *paint.orFill, image);
+        CheckOp<T>(function, "paint.orFill's op", Op::Or);
+    }
+    if (paint.xorOutline) {
+        CheckColour(function, "paint.xorOutline", *paint.xorOutline, image);
+        CheckOp<T>(function, "paint.xorOutline's op", Op::Xor);
+    }
+}
+
+template <class T>
+void CentrePaintRows(const BasicImageRef<T>& rows, std::int64_t firstRow, const SubpixelEllipse& e,
+                     const BasicPaint<T>& paint, double width) {
+    const Canvas<T> canvas{rows, firstRow};
+    const auto outline = [&](const BasicColour<T>& colour, Op op) {
+        if (width > 0)
+            RingAs(canvas, e, width, colour, op);
+        else
+            OutlineAs(canvas, e, colour, op);
+    };
+    if (paint.fill && paint.outline && width == 0) {
+        FillOutlinedAs(canvas, e, *paint.fill, *paint.outline, Op::Set);
+    } else {
+        if (paint.fill) FillAs(canvas, e, *paint.fill, Op::Set);
+        if (paint.outline) outline(*paint.outline, Op::Set);
+    }
+    if (paint.orFill) FillAs(canvas, e, *paint.orFill, Op::Or);
+    if (paint.xorOutline) outline(*paint.xorOutline, Op::Xor);
 }
 
 template <class T>
 void CentreDraw(BasicImageRef<T> image, const SubpixelEllipse& e, const BasicPaint<T>& paint) {
     FpuScope fpu;
     CheckImage("Draw", image);
-    CheckSubpixelEllipse("Draw", e);
-    if (paint.fill) CheckColour("Draw", "paint.fill", *paint.fill, image);
-    if (paint.outline) CheckColour("Draw", "paint.outline", *paint.outline, image);
-    if (paint.orFill) {
-        CheckColour("Draw", "paint.orFill", *paint.orFill, image);
-        CheckOp<T>("Draw", "paint.orFill's op", Op::Or);
+    CheckCentreItem("Draw", image, e, paint, 0);
+    CentrePaintRows(image, 0, e, paint, 0);
+}
+
+Box CentreReach(const SubpixelEllipse& e, double width) {
+    const auto boxOf = [](const SubpixelEllipse& ellipse) {
+        const CentreShape shape(ellipse);
+        const Run rows = shape.Rows(), columns = shape.Columns();
+        return shape.IsEmpty() ? Box{0, 0, -1, -1} : Box{columns.x0, rows.x0, columns.x1, rows.x1};
+    };
+    Box box = boxOf(e);
+    if (width > 0) {
+        // The ring's outer ellipse holds the ellipse, but its box is taken separately in case
+        // rounding set their sides apart the other way.
+        const Box ring = boxOf({e.cx, e.cy, e.a + width / 2, e.b + width / 2, e.angle});
+        if (box.x0 > box.x1) return ring;
+        if (ring.x0 <= ring.x1)
+            box = {std::min(box.x0, ring.x0), std::min(box.y0, ring.y0),
+                   std::max(box.x1, ring.x1), std::max(box.y1, ring.y1)};
     }
-    if (paint.xorOutline) {
-        CheckColour("Draw", "paint.xorOutline", *paint.xorOutline, image);
-        CheckOp<T>("Draw", "paint.xorOutline's op", Op::Xor);
-    }
-    if (paint.fill && paint.outline)
-        FillOutlinedAs(image, e, *paint.fill, *paint.outline, Op::Set);
-    else if (paint.fill)
-        FillAs(image, e, *paint.fill, Op::Set);
-    else if (paint.outline)
-        OutlineAs(image, e, *paint.outline, Op::Set);
-    if (paint.orFill) FillAs(image, e, *paint.orFill, Op::Or);
-    if (paint.xorOutline) OutlineAs(image, e, *paint.xorOutline, Op::Xor);
+    return box;
 }
 
 Box CentreBounds(const SubpixelEllipse& e) {
@@ -293,7 +351,7 @@ void Ring(BasicImageRef<T> image, const SubpixelEllipse& e, double width,
     detail::CheckRing("Ring", e, width);
     detail::CheckColour("Ring", "colour", colour, image);
     detail::CheckOp<T>("Ring", "op", op);
-    RingAs(image, e, width, colour, op);
+    RingAs(Whole(image), e, width, colour, op);
 }
 
 #define OVANTRA_INSTANTIATE(T)                                                                     \
@@ -307,7 +365,12 @@ void Ring(BasicImageRef<T> image, const SubpixelEllipse& e, double width,
                                                 BasicColour<T>, BasicColour<T>, Op);               \
     template void detail::CentreDraw<T>(BasicImageRef<T>, const SubpixelEllipse&,                  \
                                         const BasicPaint<T>&);                                     \
-    template void Ring<T>(BasicImageRef<T>, const SubpixelEllipse&, double, BasicColour<T>, Op);
+    template void Ring<T>(BasicImageRef<T>, const SubpixelEllipse&, double, BasicColour<T>, Op);   \
+    template void detail::CheckCentreItem<T>(const char*, const BasicImageRef<T>&,                 \
+                                             const SubpixelEllipse&, const BasicPaint<T>&,         \
+                                             double);                                              \
+    template void detail::CentrePaintRows<T>(const BasicImageRef<T>&, std::int64_t,                \
+                                             const SubpixelEllipse&, const BasicPaint<T>&, double);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE
 

@@ -199,4 +199,13 @@ void CheckRing(const char* function, const SubpixelEllipse& e, double width) {
     CheckCentre(function, "cy", e.cy, reach, "the ring's pixels");
 }
 
+void CheckOutlineWidth(const char* function, const SubpixelEllipse& e, double width) {
+    if (width == 0) return CheckSubpixelEllipse(function, e);
+    if (!(std::isfinite(width) && width > 0)) {
+        CheckSubpixelEllipse(function, e);
+        Fail(function, "width is " + Number(width) + "; it must be finite and >= 0");
+    }
+    CheckRing(function, e, width);
+}
+
 } // namespace ovantra::detail

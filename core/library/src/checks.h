@@ -27,6 +27,8 @@ void CheckEllipse(const char* function, const Ellipse& e);
 void CheckSubpixelEllipse(const char* function, const SubpixelEllipse& e);
 // The ellipse, the width and the ring's outer ellipse.
 void CheckRing(const char* function, const SubpixelEllipse& e, double width);
+// The ellipse, and a list item's outline width: 0 (the fill's boundary) or a ring's (CheckRing).
+void CheckOutlineWidth(const char* function, const SubpixelEllipse& e, double width);
 
 template <class T> void CheckImage(const char* function, const BasicImageRef<T>& image) {
     CheckImage(function,

@@ -5,6 +5,7 @@
 // order, and no two bands share a pixel. So each pixel sees the same writes in the same order as
 // under Draw, one item after another, whatever the threads and the bands.
 #include "band_plan.h"
+#include "centre_painting.h"
 #include "checks.h"
 #include "fpu_scope.h"
 #include "painting.h"
@@ -55,32 +56,62 @@ std::int32_t ChooseBandHeight(std::int32_t height, std::uint32_t threads, double
     return static_cast<std::int32_t>(std::clamp(band, 1.0, rows));
 }
 
-// The rows that an item's box may cover, by a alone, within an image of height rows.
-double RowsByReach(const Ellipse& e, std::int32_t height) {
-    const double reach = static_cast<double>(static_cast<std::int64_t>(std::max(e.a, e.b)) + 1);
-    return std::min(2 * reach + 1, static_cast<double>(height));
+// The rows that an item's box may cover, by its reach alone, within an image of height rows.
+double RowsByReach(double reach, std::int32_t height) {
+    return std::min(2 * (std::floor(reach) + 1) + 1, static_cast<double>(height));
 }
 
-template <class T>
-void DrawBand(const BasicImageRef<T>& image, const ListItem<T>* items, const detail::BandPlan& plan,
+// What DrawList needs to know of an item of either rule: its checks, a bound on its rows, the
+// bands it meets, and its drawing onto a band of rows.
+template <class T> struct ItemRule;
+
+template <class T> struct ItemRule<ListItem<T>> {
+    static void Check(const BasicImageRef<T>& image, const ListItem<T>& item) {
+        detail::CheckEllipseAndPaint(Function, image, item.ellipse, item.paint);
+    }
+    static double Reach(const ListItem<T>& item) { return std::max(item.ellipse.a, item.ellipse.b); }
+    static void Place(detail::BandPlan& plan, std::size_t i, const ListItem<T>& item) {
+        plan.Place(i, item.ellipse);
+    }
+    static void Paint(const BasicImageRef<T>& rows, std::int32_t firstRow, const ListItem<T>& item) {
+        Ellipse e = item.ellipse;
+        // An item of this band lies within a of its rows, so the centre stays an int32.
+        e.cy = static_cast<std::int32_t>(std::int64_t{e.cy} - firstRow);
+        detail::PaintAs(rows, e, item.paint);
+    }
+};
+
+template <class T> struct ItemRule<CentreListItem<T>> {
+    static void Check(const BasicImageRef<T>& image, const CentreListItem<T>& item) {
+        detail::CheckCentreItem(Function, image, item.ellipse, item.paint, item.width);
+    }
+    static double Reach(const CentreListItem<T>& item) {
+        return std::max(item.ellipse.a, item.ellipse.b) + item.width / 2;
+    }
+    static void Place(detail::BandPlan& plan, std::size_t i, const CentreListItem<T>& item) {
+        plan.Place(i, detail::CentreReach(item.ellipse, item.width));
+    }
+    static void Paint(const BasicImageRef<T>& rows, std::int32_t firstRow,
+                      const CentreListItem<T>& item) {
+        detail::CentrePaintRows(rows, firstRow, item.ellipse, item.paint, item.width);
+    }
+};
+
+template <class T, class Item>
+void DrawBand(const BasicImageRef<T>& image, const Item* items, const detail::BandPlan& plan,
               std::size_t band) {
     const std::int32_t first = plan.FirstRow(band);
     BasicImageRef<T> rows = image;
     rows.pixels = image.pixels + static_cast<std::ptrdiff_t>(first) * image.stride;
     rows.height = plan.Rows(band);
-    for (const std::size_t* i = plan.Begin(band); i != plan.End(band); ++i) {
-        Ellipse e = items[*i].ellipse;
-        // An item of this band lies within a of its rows, so the centre stays an int32.
-        e.cy = static_cast<std::int32_t>(std::int64_t{e.cy} - first);
-        detail::PaintAs(rows, e, items[*i].paint);
-    }
+    for (const std::size_t* i = plan.Begin(band); i != plan.End(band); ++i)
+        ItemRule<Item>::Paint(rows, first, items[*i]);
 }
 
-} // namespace
-
-template <class T>
-void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t count,
-              const DrawListOptions& options) {
+template <class T, class Item>
+void DrawItems(BasicImageRef<T> image, const Item* items, std::size_t count,
+               const DrawListOptions& options) {
+    using Rule = ItemRule<Item>;
     detail::FpuScope fpu;
     detail::CheckImage(Function, image);
     if (options.bandHeight < 0)
@@ -91,11 +122,11 @@ void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t coun
     double rows = 0;
     for (std::size_t i = 0; i < count; ++i) {
         try {
-            detail::CheckEllipseAndPaint(Function, image, items[i].ellipse, items[i].paint);
+            Rule::Check(image, items[i]);
         } catch (const Error& refusal) {
             detail::FailItem(Function, i, refusal);
         }
-        rows += RowsByReach(items[i].ellipse, image.height);
+        rows += RowsByReach(Rule::Reach(items[i]), image.height);
     }
     if (image.width == 0 || image.height == 0 || count == 0) return;
 
@@ -108,8 +139,7 @@ void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t coun
                                rows / static_cast<double>(count));
     if (bandHeight == image.height) {
         // One band: the list in order on the whole image, with nothing to sort.
-        for (std::size_t i = 0; i < count; ++i)
-            detail::PaintAs(image, items[i].ellipse, items[i].paint);
+        for (std::size_t i = 0; i < count; ++i) Rule::Paint(image, 0, items[i]);
         return;
     }
 
@@ -121,7 +151,7 @@ void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t coun
         const detail::FpuScope scope;
         for (std::size_t c; !placers.Stopped() && (c = nextChunk++) < chunks;) {
             const std::size_t end = std::min(count, (c + 1) * PlaceChunk);
-            for (std::size_t i = c * PlaceChunk; i < end; ++i) plan.Place(i, items[i].ellipse);
+            for (std::size_t i = c * PlaceChunk; i < end; ++i) Rule::Place(plan, i, items[i]);
         }
     });
     plan.Sort();
@@ -136,8 +166,24 @@ void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t coun
     });
 }
 
+} // namespace
+
+template <class T>
+void DrawList(BasicImageRef<T> image, const ListItem<T>* items, std::size_t count,
+              const DrawListOptions& options) {
+    DrawItems(image, items, count, options);
+}
+
+template <class T>
+void DrawList(BasicImageRef<T> image, const CentreListItem<T>* items, std::size_t count,
+              const DrawListOptions& options) {
+    DrawItems(image, items, count, options);
+}
+
 #define OVANTRA_INSTANTIATE(T)                                                                     \
     template void DrawList<T>(BasicImageRef<T>, const ListItem<T>*, std::size_t,                   \
+                              const DrawListOptions&);                                             \
+    template void DrawList<T>(BasicImageRef<T>, const CentreListItem<T>*, std::size_t,             \
                               const DrawListOptions&);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE

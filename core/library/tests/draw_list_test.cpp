@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -228,6 +229,119 @@ TEST(DrawList, FewerBandsThanThreadsAndEmptyLists) {
     ovantra::DrawList(image, static_cast<const Item<std::uint8_t>*>(nullptr), 0);
     ovantra::DrawList(ovantra::ImageRef{nullptr, 0, 0, 0}, &item, 1, {});
     EXPECT_TRUE(pixels == expected);
+}
+
+// The centre rule's lists: sub-pixel centres, so that a band's rows are never those of a shifted
+// ellipse; semi-axes of 0 and below a pixel; rings. The reference draws each item by the public
+// calls that define it: Draw, or Fill and Ring for a ring.
+template <class T> using CentreItem = ovantra::CentreListItem<T>;
+
+enum class CentreListKind { Mixed, Rings, XorRings, Huge };
+
+template <class T> std::vector<CentreItem<T>> MakeCentreList(CentreListKind kind, int channels) {
+    std::mt19937_64 random(static_cast<std::uint64_t>(kind) * 104729 + 3);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto colour = [&] { return RandomColour<T>(random, channels); };
+    std::vector<CentreItem<T>> items;
+    for (int i = 0; i < 50; ++i) {
+        CentreItem<T> item{{uniform(-30, Width + 30), uniform(-30, Height + 30), uniform(0, 40),
+                            uniform(0, 40), uniform(-7, 7)},
+                           {},
+                           0};
+        if (i % 7 == 0) item.ellipse.b = i % 2 ? 0 : uniform(0, 0.6);
+        if (kind == CentreListKind::Huge) {
+            item.ellipse.a = uniform(100, 3000);
+            item.ellipse.b = uniform(50, item.ellipse.a);
+            item.ellipse.cy = uniform(-item.ellipse.b, 0);
+        }
+        if (kind != CentreListKind::Mixed) item.width = uniform(0.3, 12);
+        const std::uint64_t given = random();
+        if (kind == CentreListKind::XorRings) {
+            if constexpr (std::is_integral_v<T>) item.paint.xorOutline = colour();
+        } else {
+            if (given & 1) item.paint.fill = colour();
+            if (given & 2) item.paint.outline = colour();
+            if constexpr (std::is_integral_v<T>) {
+                if (given & 4) item.paint.orFill = Flag<T>(static_cast<std::size_t>(i), channels);
+                if (given & 8) item.paint.xorOutline = colour();
+            }
+        }
+        items.push_back(item);
+    }
+    if (kind == CentreListKind::XorRings) {
+        const std::vector<CentreItem<T>> firsts = items;
+        items.insert(items.end(), firsts.rbegin(), firsts.rend());
+    }
+    return items;
+}
+
+template <class T> void DrawCentreItem(const ovantra::BasicImageRef<T>& image, const CentreItem<T>& item) {
+    if (item.width == 0) return ovantra::Draw(image, item.ellipse, item.paint);
+    const ovantra::BasicPaint<T>& paint = item.paint;
+    if (paint.fill) ovantra::Fill(image, item.ellipse, *paint.fill);
+    if (paint.outline) ovantra::Ring(image, item.ellipse, item.width, *paint.outline);
+    if (paint.orFill) ovantra::Fill(image, item.ellipse, *paint.orFill, ovantra::Op::Or);
+    if (paint.xorOutline)
+        ovantra::Ring(image, item.ellipse, item.width, *paint.xorOutline, ovantra::Op::Xor);
+}
+
+template <class T>
+void ExpectCentreListSameAsOneAfterAnother(CentreListKind kind, const Strides& layout,
+                                           int channels) {
+    SCOPED_TRACE(testing::Message() << ovantra_test::TypeName<T>() << ", " << layout.name << ", "
+                                    << channels << " channels, list " << static_cast<int>(kind));
+    const std::vector<CentreItem<T>> items = MakeCentreList<T>(kind, channels);
+    TypedImage<T> sequential(Width, Height, channels, layout);
+    const std::vector<T> background = sequential.Elements();
+    for (const CentreItem<T>& item : items) DrawCentreItem(sequential.Ref(), item);
+    if (kind == CentreListKind::XorRings)
+        EXPECT_EQ(ovantra_test::FirstDifference(sequential.Elements(), background), -1);
+    else
+        EXPECT_NE(ovantra_test::FirstDifference(sequential.Elements(), background), -1);
+    for (const std::uint32_t threads : ThreadCounts) {
+        for (const std::int32_t bandHeight : BandHeights) {
+            TypedImage<T> listed(Width, Height, channels, layout);
+            ovantra::DrawList(listed.Ref(), items.data(), items.size(), {threads, bandHeight});
+            EXPECT_EQ(ovantra_test::FirstDifference(listed.Elements(), sequential.Elements()), -1)
+                << threads << " threads, bands of " << bandHeight << " rows";
+        }
+    }
+}
+
+TEST(DrawListCentres, MatchesDrawingOneAfterAnother) {
+    for (const CentreListKind kind : {CentreListKind::Mixed, CentreListKind::Rings,
+                                      CentreListKind::XorRings, CentreListKind::Huge}) {
+        ExpectCentreListSameAsOneAfterAnother<std::uint8_t>(kind, OneChannel[0], 1);
+        ExpectCentreListSameAsOneAfterAnother<std::uint8_t>(kind, OneChannel[1], 1);
+        ExpectCentreListSameAsOneAfterAnother<std::uint16_t>(kind, Interleaved, 3);
+        ExpectCentreListSameAsOneAfterAnother<std::int32_t>(kind, Planes, 2);
+        if (kind != CentreListKind::XorRings)
+            ExpectCentreListSameAsOneAfterAnother<double>(kind, OneChannel[2], 1);
+    }
+}
+
+TEST(DrawListCentres, RefusesABadWidthAndDrawsNothing) {
+    std::vector<std::uint8_t> pixels(20 * 10, 3);
+    const std::vector<std::uint8_t> before = pixels;
+    const ovantra::ImageRef image{pixels.data(), 20, 10, 20};
+    const auto refusal = [&](double width) -> std::string {
+        const CentreItem<std::uint8_t> items[] = {
+            {{5.5, 5, 3, 2, 0}, {std::uint8_t{1}, {}}, 0},
+            {{5.5, 5, 3, 2, 0}, {{}, std::uint8_t{2}}, width},
+        };
+        try {
+            ovantra::DrawList(image, items, 2);
+        } catch (const ovantra::Error& e) {
+            return e.what();
+        }
+        return "";
+    };
+    for (const double width : {-1.0, std::nan(""), HUGE_VAL, 3e6})
+        EXPECT_NE(refusal(width).find("ovantra::DrawList: items[1].width is "), std::string::npos)
+            << refusal(width);
+    EXPECT_TRUE(pixels == before);
 }
 
 } // namespace

@@ -398,6 +398,26 @@ template <class T>
                                          double width, detail::ColourOf<T> colour,
                                          Op op = Op::Set);
 
+// One entry of a list drawn by the centre rule: an ellipse, what to paint it with, and how its
+// outlines are drawn: width 0 makes paint.outline and paint.xorOutline the fill's boundary (as
+// Outline draws it), a width > 0 the Ring of that width.
+template <class T> struct CentreListItem {
+    SubpixelEllipse ellipse;
+    BasicPaint<T> paint;
+    double width = 0;
+};
+
+// DrawList for the centre rule, with the trace's DrawList's contract: items[0] ... items[count -
+// 1] drawn as Draw would draw them one after another (the outlines as Ring when an item's width
+// is > 0: fill, outline, orFill, xorOutline), bit for bit for any threads and bandHeight; each
+// checked first as Draw checks it (and Ring, for a width > 0; a width must be finite and >= 0),
+// the first refused item named ("ovantra::DrawList: items[7].width is -1; ...") and nothing
+// drawn.
+template <class T>
+[[gnu::visibility("default")]] void DrawList(BasicImageRef<T> image,
+                                             const CentreListItem<T>* items, std::size_t count,
+                                             const DrawListOptions& options = {});
+
 // The smallest box that holds every pixel that Fill, Outline, FillOutlined, OutlineXor or Draw
 // may write for e, on an image large enough to hold it: each side holds a filled pixel. When no
 // pixel centre lies in the ellipse (a semi-axis of 0, or a small ellipse between centres) the box
