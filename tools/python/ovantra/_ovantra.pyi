@@ -78,6 +78,7 @@ def _draw_columns(
     colours: _Colours,
     rule: Any,
     width: _Column | None,
+    threads: int = 1,
     origin_x: int = 0,
     origin_y: int = 0,
 ) -> None: ...

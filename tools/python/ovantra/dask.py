@@ -17,6 +17,7 @@ from dask.base import tokenize
 from dask.highlevelgraph import HighLevelGraph
 
 from ._drawing import Rule
+from ._list import checked_threads
 from ._ovantra import Error, _check_colour, _check_columns, _draw_columns
 from ._table import ColourColumn, list_columns
 
@@ -36,12 +37,13 @@ def _draw_tile(
     dtype: np.dtype[Any],
     rule: Rule = "trace",
     origin: tuple[int, int] = (0, 0),
+    threads: int = 1,
 ) -> Any:
     tile = np.full(shape, background, dtype=dtype)
     if rows.shape[1]:
         cx, cy, a, b, angle, width = rows
         pairs = {name: (pair[0], pair[1]) for name, pair in colours.items()}
-        _draw_columns(tile, cx, cy, a, b, angle, pairs, rule, width, origin[0], origin[1])
+        _draw_columns(tile, cx, cy, a, b, angle, pairs, rule, width, threads, origin[0], origin[1])
     return tile
 
 
@@ -72,6 +74,7 @@ def draw_array(
     dtype: Any = np.uint8,
     *,
     rule: Rule = "trace",
+    threads: int = 1,
 ) -> Array:
     """Render a list of ellipses as a lazy 2-D ``dask.array.Array`` of the given shape and dtype.
 
@@ -84,10 +87,14 @@ def draw_array(
         to 2**32 - 1 labels.
     rule: "trace" or "centres", as for ``ovantra.draw_list`` (a width column gives rings under
         "centres").
+    threads: the threads that draw each tile, through the library's list engine as
+        ``ovantra.draw_list`` draws; 1 by default, since the scheduler already draws tiles in
+        parallel; 0 takes one per core.
 
-    Raises TypeError or ovantra.Error for a bad table, shape, dtype or background.
+    Raises TypeError or ovantra.Error for a bad table, shape, dtype, background or threads.
     """
     columns = list_columns(table)
+    threads = checked_threads(threads, "draw_array")
     if len(shape) != 2 or any(not isinstance(side, (int, np.integer)) for side in shape):
         raise TypeError(f"shape: expected (height, width) as two integers, got {shape!r}")
     if any(side < 0 for side in shape) or any(side > 2**31 - 1 for side in shape):
@@ -104,7 +111,7 @@ def draw_array(
     # Every check of the image's type, the background's and the rows' colours, as drawing
     # makes them: on an empty image of the dtype, where no row is drawn.
     _check_colour(np.empty((0, 0), pixel), background, "background")
-    _draw_columns(np.empty((0, 0), pixel), *columns[:5], columns.colours, rule, columns.width)
+    _draw_columns(np.empty((0, 0), pixel), *columns[:5], columns.colours, rule, columns.width, threads)
     height, width = int(shape[0]), int(shape[1])
     normalised = normalize_chunks(chunks, (height, width), dtype=pixel)
 
@@ -152,7 +159,8 @@ def draw_array(
             colours = {key: _rows_of(colour, taken) for key, colour in columns.colours.items()}
             origin = (int(x_starts[j]), int(y_starts[i]))
             graph[(name, i, j)] = (
-                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel, rule, origin
+                _draw_tile, rows, colours, (tile_height, tile_width), background, pixel, rule,
+                origin, threads,
             )
     layer = HighLevelGraph.from_collections(name, graph, dependencies=[])
     return Array(layer, name, normalised, dtype=pixel)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -196,25 +197,10 @@ bool Place(Row<T>& row, const ListColumns& columns, const ImageArg& image) {
     return true;
 }
 
-// The centre rule's row, in Draw's order; a ring width makes both outlines rings.
-template <class T>
-void DrawCentreRow(const ovantra::BasicImageRef<T>& image, const RowGeometry& shape,
-                   const ovantra::BasicPaint<T>& paint) {
-    const ovantra::SubpixelEllipse& e = shape.centred;
-    if (shape.width == 0) {
-        ovantra::Draw(image, e, paint);
-        return;
-    }
-    if (paint.fill) ovantra::Fill(image, e, *paint.fill, ovantra::Op::Set);
-    if (paint.outline) ovantra::Ring(image, e, shape.width, *paint.outline, ovantra::Op::Set);
-    if (paint.orFill) ovantra::Fill(image, e, *paint.orFill, ovantra::Op::Or);
-    if (paint.xorOutline) {
-        ovantra::Ring(image, e, shape.width, *paint.xorOutline, ovantra::Op::Xor);
-    }
-}
-
-template <class T>
-std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& columns) {
+// Checks every row, and hands those that may meet the image, placed in its frame, to keep in
+// the list's order.
+template <class T, class Keep>
+void CheckedRows(const ImageArg& image, const ListColumns& columns, Keep&& keep) {
     const std::size_t rows = RowCount(columns);
     std::optional<ColourReader<T>> fill, outline, xorOutline, orFill;
     for (const ColourColumn& column : columns.colours) {
@@ -225,7 +211,6 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
         else throw ovantra::Error("table: unknown column '" + column.name + "'");
     }
 
-    std::vector<Row<T>> kept;
     for (std::size_t i = 0; i < rows; ++i) {
         Row<T> row = InRow(i, [&] {
             Row<T> checked{CheckedGeometry(columns, i), {}, false};
@@ -253,35 +238,61 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
             }
             return checked;
         });
-        if (Place(row, columns, image)) kept.push_back(row);
+        if (Place(row, columns, image)) keep(row);
     }
-    return kept;
 }
 
 } // namespace
 
-void DrawColumns(const ImageArg& image, const ListColumns& columns) {
+namespace {
+
+// The library's own refusals (none are expected: every row is checked first) in Python's words.
+template <class F>
+void AsDrawList(F&& draw) {
+    try {
+        draw();
+    } catch (const ovantra::Error& error) {
+        throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
+    }
+}
+
+} // namespace
+
+void DrawColumns(const ImageArg& image, const ListColumns& columns, std::uint32_t threads) {
+    const ovantra::DrawListOptions options{threads, 0};
     WithElementType(image.type, [&](auto tag) {
         using T = typename decltype(tag)::Type;
-        const std::vector<Row<T>> rows = CheckedRows<T>(image, columns);
         const ovantra::BasicImageRef<T> ref = image.Ref<T>();
-        try {
-            py::gil_scoped_release unlocked;
-            if (columns.rule == Rule::Trace) {
-                for (const Row<T>& row : rows) ovantra::Draw(ref, row.shape.traced, row.paint);
-            } else {
-                for (const Row<T>& row : rows) {
-                    if (row.far) {
-                        PaintFromSpans(ref, columns.originX, columns.originY, row.shape.centred,
-                                       row.shape.width, row.paint);
-                    } else {
-                        DrawCentreRow(ref, row.shape, row.paint);
-                    }
-                }
-            }
-        } catch (const ovantra::Error& error) {
-            throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
+        if (columns.rule == Rule::Trace) {
+            std::vector<ovantra::ListItem<T>> items;
+            CheckedRows<T>(image, columns, [&](const Row<T>& row) {
+                items.push_back({row.shape.traced, row.paint});
+            });
+            AsDrawList([&] {
+                py::gil_scoped_release unlocked;
+                ovantra::DrawList(ref, items.data(), items.size(), options);
+            });
+            return;
         }
+        // The rows that move exactly into the image's frame go to the engine; a far row is
+        // painted between them, in the list's order.
+        std::vector<ovantra::CentreListItem<T>> items;
+        std::vector<std::pair<std::size_t, Row<T>>> far;
+        CheckedRows<T>(image, columns, [&](const Row<T>& row) {
+            if (row.far) far.emplace_back(items.size(), row);
+            else items.push_back({row.shape.centred, row.paint, row.shape.width});
+        });
+        AsDrawList([&] {
+            py::gil_scoped_release unlocked;
+            std::size_t drawn = 0;
+            for (const auto& [before, row] : far) {
+                ovantra::DrawList(ref, items.data() + drawn, before - drawn, options);
+                drawn = before;
+                PaintFromSpans(ref, columns.originX, columns.originY, row.shape.centred,
+                               row.shape.width, row.paint);
+            }
+            ovantra::DrawList(ref, items.data() + drawn, items.size() - drawn, options);
+        });
     });
 }
 

@@ -46,11 +46,12 @@ struct ListColumns {
     std::int64_t originY = 0;
 };
 
-// Draws the list into image, function naming the caller in messages about the image. A
-// colour is not drawn in a row where it is missing or NaN, and in unsigned and bool images
-// where it is negative. Throws ovantra::Error naming the first bad row ("row 3: column
-// 'fill': 70000 is not a uint16 value ...").
-void DrawColumns(const ImageArg& image, const ListColumns& columns);
+// Draws the list into image through the library's DrawList on threads threads (0: every core),
+// the GIL released, bit for bit as the rows drawn one after another. A colour is not drawn in a
+// row where it is missing or NaN, and in unsigned and bool images where it is negative. Throws
+// ovantra::Error naming the first bad row ("row 3: column 'fill': 70000 is not a uint16 value
+// ..."), before anything is drawn.
+void DrawColumns(const ImageArg& image, const ListColumns& columns, std::uint32_t threads);
 
 // Checks the ellipses of a list (not its colours) and returns the library's Bounds of each as
 // int64 (rows, 4): x0, y0, x1, y1, inclusive; x1 < x0 for a row that draws no pixel. A ring's box

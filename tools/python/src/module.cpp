@@ -143,18 +143,19 @@ PYBIND11_MODULE(_ovantra, m) {
         [](const py::handle& image, const GeometryColumn& cx, const GeometryColumn& cy,
            const GeometryColumn& a, const GeometryColumn& b, const GeometryColumn& angle,
            const py::dict& colours, const py::handle& rule, const py::handle& width,
-           std::int64_t originX, std::int64_t originY) {
+           std::uint32_t threads, std::int64_t originX, std::int64_t originY) {
             ListColumns columns = Columns(cx, cy, a, b, angle, colours, rule, width, "draw_list");
             columns.originX = originX;
             columns.originY = originY;
-            DrawColumns(ImageFromArray(image, "draw_list"), columns);
+            DrawColumns(ImageFromArray(image, "draw_list"), columns, threads);
         },
         py::arg("image"), py::arg("cx"), py::arg("cy"), py::arg("a"), py::arg("b"),
         py::arg("angle"), py::arg("colours"), py::arg("rule"), py::arg("width"),
-        py::arg("origin_x") = 0, py::arg("origin_y") = 0,
+        py::arg("threads") = 1, py::arg("origin_x") = 0, py::arg("origin_y") = 0,
         R"(draw_list's work on float64 columns; colours maps fill, outline, xor and or to
 (values, missing): values int64, uint64 or float64, (rows,) or (rows, channels); missing a
 bool array of the same shape, or None. width: None, or float64 ring widths, NaN for none.
+threads: the library's DrawList threads, 0 for every core (checked by the package).
 origin_x, origin_y: the list's coordinates of the image's pixel (0, 0), for a tile of a larger
 image; the centres stay in the list's frame.)");
 

@@ -164,7 +164,7 @@ def test_messages_name_the_python_function_and_argument() -> None:
             "fill_outlined",
             ["image", "cx", "cy", "a", "b", "angle", "fill", "outline", "op", "rule", "width"],
         ),
-        ("draw_list", ["image", "table", "rule"]),
+        ("draw_list", ["image", "table", "rule", "threads"]),
         ("fill_spans", ["cx", "cy", "a", "b", "angle", "rule"]),
         ("bounds", ["cx", "cy", "a", "b", "angle", "rule"]),
     ],
@@ -175,7 +175,7 @@ def test_signatures_show_the_keywords_and_the_image_type(function: str, names: l
     if "image" in names:
         assert signature.parameters["image"].annotation is np.ndarray
         assert "image: numpy.ndarray" in str(signature)
-    keywords = {"op": "set", "rule": "trace", "width": None}
+    keywords = {"op": "set", "rule": "trace", "width": None, "threads": 0}
     for name in set(names) & set(keywords):
         assert signature.parameters[name].kind is inspect.Parameter.KEYWORD_ONLY
         assert signature.parameters[name].default == keywords[name]

@@ -52,7 +52,7 @@ def test_tiles_use_the_library_bounds() -> None:
     for key, task in graph.items():
         i, j = key[1:]
         rows = task[1]
-        assert task[-1] == (25 * j, 25 * i)  # the tile's origin in the image
+        assert task[-2] == (25 * j, 25 * i)  # the tile's origin in the image
         for cx, cy, a, b, angle in rows[:5].T:
             x0, y0, x1, y1 = ovantra.bounds(cx, cy, a, b, angle)
             assert x0 <= 25 * j + 24 and x1 >= 25 * j and y0 <= 25 * i + 24 and y1 >= 25 * i
@@ -207,3 +207,15 @@ def test_centre_rule_tiles_do_not_round_a_moved_centre(colour: str) -> None:
     array = ovantra.dask.draw_array(table, (3, 1003), (3, 960), rule="centres")
     with dask.config.set(scheduler="synchronous"):
         np.testing.assert_array_equal(array.compute(), expected)
+
+
+@pytest.mark.parametrize("rule", ["trace", "centres"])
+def test_tiles_drawn_on_threads_equal_the_whole_image(rule: Any) -> None:
+    table = centre_table(seed=26, count=200) if rule == "centres" else random_list(26, 200, 161, 191)
+    array = ovantra.dask.draw_array(table, (191, 161), (100, 90), rule=rule, threads=2)
+    expected = np.zeros((191, 161), np.uint8)
+    ovantra.draw_list(expected, table, rule=rule, threads=1)
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+    with pytest.raises(ovantra.Error, match="^draw_array: threads is -2"):
+        ovantra.dask.draw_array(table, (191, 161), 100, threads=-2)
