@@ -77,17 +77,17 @@ def drawn_in_turn(table: dict[str, npt.NDArray[np.float64]], rule: Any, shape: t
             float(table["angle"][i]),
         )
         width = float(table.get("width", np.full(i + 1, np.nan))[i])
-        ring = {} if rule == "trace" or np.isnan(width) else {"width": width}
+        ring = None if rule == "trace" or np.isnan(width) else width
         colours = {k: table[k][i] for k in ("fill", "outline", "or", "xor") if k in table}
         use = {k: int(v) for k, v in colours.items() if not np.isnan(v) and v >= 0}
         if "fill" in use:
             ovantra.fill(image, *ellipse, use["fill"], rule=rule)
         if "outline" in use:
-            ovantra.outline(image, *ellipse, use["outline"], rule=rule, **ring)
+            ovantra.outline(image, *ellipse, use["outline"], rule=rule, width=ring)
         if "or" in use:
             ovantra.fill(image, *ellipse, use["or"], op="or", rule=rule)
         if "xor" in use:
-            ovantra.outline_xor(image, *ellipse, use["xor"], rule=rule, **ring)
+            ovantra.outline_xor(image, *ellipse, use["xor"], rule=rule, width=ring)
     return image
 
 
