@@ -30,7 +30,7 @@ def main() -> None:
     parser.add_argument("--count", type=int, default=200_000)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    rng = np.random.default_rng(18)
+    rng = np.random.default_rng(7)
     a = rng.uniform(40, 89, args.count)
     table = {
         "cx": rng.uniform(0, SHAPE[1], args.count), "cy": rng.uniform(0, SHAPE[0], args.count),
