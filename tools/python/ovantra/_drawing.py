@@ -17,8 +17,9 @@ Op = Literal["set", "or", "xor"]
 Rule = Literal["trace", "centres"]
 
 _ELLIPSE = """cx, cy: centre (column, row). Under the trace, a pixel: floats are rounded to nearest,
-        ties to even. Under the centre rule, any finite point, unrounded; pixel (x, y)'s centre
-        is the point (x, y).
+        ties to even. Under the centre rule, any finite point, unrounded, whose pixels within
+        max(a, b) (plus width/2 for a ring) lie in the int32 range; pixel (x, y)'s centre is the
+        point (x, y).
     a, b: semi-axes in pixels, finite, in either order: 0.5 <= a, b <= 2**20 under the trace,
         0 <= a, b <= 2**20 under the centre rule (a semi-axis of 0 draws nothing).
     angle: radians, turning the a-axis counter-clockwise as seen; finite.
@@ -45,8 +46,8 @@ _OP = """op: "set" (the default) writes the colour; "or" sets its bits and "xor"
 
 _RAISES = """Raises TypeError for an image, number or colour of the wrong type (a float colour for an
     integer image), ValueError for an unusable image (read-only, wrong shape), and ovantra.Error
-    (a ValueError) for a value out of range, naming the argument. Nothing is drawn then. The GIL
-    is released while drawing."""
+    (a ValueError) for a value out of range, an unknown rule or a width under the trace, naming
+    the argument. Nothing is drawn then. The GIL is released while drawing."""
 
 
 def _doc(head: str, colours: str, op: bool = True, width: bool = True) -> str:

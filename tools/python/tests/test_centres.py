@@ -191,6 +191,13 @@ def test_draw_list_draws_each_row_as_the_single_calls() -> None:
     plain = np.zeros(SHAPE, np.uint8)
     ovantra.draw_list(plain, table, rule="centres")
     np.testing.assert_array_equal(plain, boundary_only)
+    # None in a list of widths is missing too.
+    listed_widths = [None if i % 2 else 2.5 for i in range(200)]
+    from_list = np.zeros(SHAPE, np.uint8)
+    ovantra.draw_list(from_list, table | {"width": listed_widths}, rule="centres")
+    from_nan = np.zeros(SHAPE, np.uint8)
+    ovantra.draw_list(from_nan, table | {"width": np.where(np.arange(200) % 2, np.nan, 2.5)}, rule="centres")
+    np.testing.assert_array_equal(from_list, from_nan)
 
 
 def test_draw_list_takes_centres_unrounded() -> None:
