@@ -40,8 +40,8 @@ def draw_list(
         Its values must be values of the image's dtype, as for fill(); a float column may give
         whole numbers for an integer image. xor and or need an integer or bool image. An
         optional width column gives, under rule="centres", the width (> 0) of the ring that the
-        row's outline and xor outline become; missing (NaN, None) is the fill's boundary. Under
-        the trace a width column may only hold missing values.
+        row's outline and xor outline become; missing (NaN, None) or 0 is the fill's boundary.
+        Under the trace a width column may only hold missing values or 0.
     rule: "trace" (the default; centres rounded to pixels, as the command line draws) or
         "centres" (centres unrounded, the pixels whose centres lie in each ellipse, a and b
         >= 0), as for fill().

@@ -3,6 +3,7 @@
 #include "colour_arg.h"
 #include "ellipse_arg.h"
 #include "library_colour.h"
+#include "number_text.h"
 #include "span_painting.h"
 
 #include <ovantra/ovantra.h>
@@ -48,17 +49,23 @@ RowGeometry CheckedGeometry(const ListColumns& c, std::size_t i) {
     const double cx = c.cx.data()[i], cy = c.cy.data()[i], a = c.a.data()[i], b = c.b.data()[i];
     const double angle = c.angle.data()[i];
     RowGeometry shape;
-    const double width = c.width ? c.width->data()[i] : std::nan("");
+    // Missing (NaN) or 0: the fill's boundary, as the command line's empty or 0 width.
+    const double width = c.width ? c.width->data()[i] : 0;
+    const bool ring = !(std::isnan(width) || width == 0);
     if (c.rule == Rule::Trace) {
         shape.traced = CheckedEllipse(cx, cy, a, b, angle, "");
-        if (!std::isnan(width)) {
+        if (ring) {
             throw ovantra::Error("column 'width': a ring needs rule='centres'; leave the width "
-                                 "missing (NaN or None) under the trace");
+                                 "missing (NaN or None) or 0 under the trace");
         }
         return shape;
     }
     shape.centred = CheckedSubpixel(cx, cy, a, b, angle, "");
-    if (!std::isnan(width)) {
+    if (ring) {
+        if (!(std::isfinite(width) && width > 0)) {
+            throw ovantra::Error("width is " + Text(width) + "; it must be finite and >= 0 (0 or " +
+                                 "missing: the fill's boundary)");
+        }
         CheckRing(shape.centred, width, "");
         shape.width = width;
     }

@@ -191,8 +191,8 @@ def test_draw_list_draws_each_row_as_the_single_calls() -> None:
     plain = np.zeros(SHAPE, np.uint8)
     ovantra.draw_list(plain, table, rule="centres")
     np.testing.assert_array_equal(plain, boundary_only)
-    # None in a list of widths is missing too.
-    listed_widths = [None if i % 2 else 2.5 for i in range(200)]
+    # None in a list of widths is missing too, and 0 is the boundary, as on the command line.
+    listed_widths = [(None, 0)[i % 4 // 2] if i % 2 else 2.5 for i in range(200)]
     from_list = np.zeros(SHAPE, np.uint8)
     ovantra.draw_list(from_list, table | {"width": listed_widths}, rule="centres")
     from_nan = np.zeros(SHAPE, np.uint8)
@@ -260,7 +260,9 @@ def test_bad_centre_ellipses_are_refused(ellipse: tuple[float, float, float, flo
     "column, value, rule, message",
     [
         ("width", 2.0, "trace", "row 2: column 'width': a ring needs rule='centres'"),
-        ("width", 0.0, "centres", "row 2: width is 0; it must be finite and > 0"),
+        ("width", -1.0, "centres", "row 2: width is -1; it must be finite and >= 0 (0 or missing"),
+        ("width", np.inf, "centres", "row 2: width is inf; it must be finite"),
+        ("width", 2.0**21, "centres", "row 2: width is 2097152; the outer semi-axes"),
         ("a", -2.0, "centres", "row 2: a is -2; it must be finite, at least 0"),
         ("a", 0.0, "trace", "row 2: a is 0; it must be finite, at least 0.5"),
     ],
