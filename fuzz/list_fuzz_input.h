@@ -3,7 +3,8 @@
 //
 //   byte  0      flags    bit 0: angles in degrees; bit 1: the first line gets PadBase + pad
 //                         leading blanks, so that it ends near the reader's line limit; bit 2:
-//                         values up to 65535 (a 16-bit image), else up to 255
+//                         values up to 65535 (a 16-bit image), else up to 255; bit 3: the
+//                         centre rule, which takes the width column
 //   byte  1      k        the number of piece sizes that follow, modulo 8; 0 hands the whole
 //                         list over in one piece
 //   bytes 2 ...  sizes    k bytes, used in turn: s < 0xF0 is a piece of s + 1 bytes, s >= 0xF0
@@ -13,6 +14,8 @@
 //
 // make_list_corpus.py writes seeds in this layout; keep the two in step.
 #pragma once
+
+#include "list/list_ellipse.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +27,7 @@
 struct ListFuzzInput {
     bool degrees = false;
     std::uint16_t maxValue = 255;
+    ListRule rule = ListRule::Trace;
     std::vector<std::size_t> pieces; // sizes in turn; one huge piece when none are given
     std::string text;
 };
@@ -44,6 +48,7 @@ inline std::optional<ListFuzzInput> DecodeListFuzzInput(const std::uint8_t* data
     if (size < at + k) return std::nullopt;
     in.degrees = (flags & 1) != 0;
     if ((flags & 4) != 0) in.maxValue = 65535;
+    if ((flags & 8) != 0) in.rule = ListRule::Centres;
     const bool padded = (flags & 2) != 0;
     for (std::size_t i = 0; i < k; ++i, ++at) {
         const std::uint8_t s = data[at];

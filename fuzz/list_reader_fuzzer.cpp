@@ -41,7 +41,7 @@ struct Outcome {
 Outcome ReadList(const ListFuzzInput& in, std::vector<std::size_t> pieces) {
     ChunkedStreambuf buffer(in.text, std::move(pieces));
     std::istream stream(&buffer);
-    EllipseListReader reader(stream, Name, in.degrees, in.maxValue);
+    EllipseListReader reader(stream, Name, in.degrees, in.maxValue, in.rule);
     Outcome o;
     try {
         ListEllipse e;
@@ -62,7 +62,8 @@ bool SameBits(double x, double y) {
 bool Same(const ListEllipse& p, const ListEllipse& q) {
     return SameBits(p.cx, q.cx) && SameBits(p.cy, q.cy) && SameBits(p.a, q.a) &&
            SameBits(p.b, q.b) && SameBits(p.angle, q.angle) && p.fill == q.fill &&
-           p.outline == q.outline && p.xorOutline == q.xorOutline && p.orFill == q.orFill;
+           p.outline == q.outline && p.xorOutline == q.xorOutline && p.orFill == q.orFill &&
+           SameBits(p.width, q.width);
 }
 
 // One line of plain text that names the list: "list.csv:LINE: ..." or "'list.csv': ...", and
@@ -123,6 +124,12 @@ void CheckEllipse(const ListFuzzInput& in, const ListEllipse& e) {
     for (const auto& value : {e.fill, e.outline, e.xorOutline, e.orFill})
         if (value && *value > in.maxValue)
             Fail("a value beyond the largest was read", std::to_string(*value));
+    // A width is 0 under the trace; under the centres finite and >= 0, and never -0, which
+    // would show its sign in a message.
+    if (!(std::isfinite(e.width) && e.width >= 0 && !std::signbit(e.width)))
+        Fail("a width was read that is not finite and >= 0", std::to_string(e.width));
+    if (in.rule == ListRule::Trace && e.width != 0)
+        Fail("a width was read under the trace", std::to_string(e.width));
     if (in.degrees && !(std::fabs(e.angle) < 2 * std::numbers::pi + 1e-12))
         Fail("an angle in degrees came out beyond a turn", std::to_string(e.angle));
 }

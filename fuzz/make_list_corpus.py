@@ -2,7 +2,7 @@
 """Writes the seed inputs of list_reader_fuzzer into list_corpus/ (layout: list_fuzz_input.h)."""
 import pathlib
 
-DEGREES, PADDED, WIDE = 1, 2, 4
+DEGREES, PADDED, WIDE, CENTRES = 1, 2, 4, 8
 HEADER = b"cx,cy,a,b,angle,fill,outline,xor\n"
 
 # name: flags, piece sizes (bytes as stored), pad byte or None, list
@@ -37,6 +37,11 @@ SEEDS = {
     "header-form-feed": (0, [0], None,
                          b"cx,cy,a,b\x0cangle,fill,gutline,xor\n10,20,8,5,725,3,,\n"),
     "exactly-the-limit": (PADDED, [0xF4], 96, HEADER + b"1,2,3,4,5,6,7,8\n"),
+    # The centre rule's width column, and the same list refused under the trace.
+    "centre-widths": (CENTRES, [3], None,
+                      b"cx,width,cy,a,b,angle,xor\n1.5,,2,0,3,0,9\n1,-0,2,3,4,5,6\n"
+                      b"1,2.5,2,3,4,5,6\n1,-1,2,3,4,5,6\n"),
+    "width-under-trace": (0, [], None, b"cx,width,cy,a,b,angle,xor\n1.5,,2,0,3,0,9\n"),
 }
 
 

@@ -17,6 +17,7 @@
 #include <istream>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -83,27 +84,48 @@ void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
 
 namespace {
 
-// Draws the whole list onto target. Every input is checked before the list is read (the
-// caller has read the image), and nothing is written here: a refusal on any line leaves the
-// output as it was.
-template <class T>
-void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
+// Lines are drawn a batch at a time, so that memory follows the image and not the list.
+constexpr std::size_t LinesPerBatch = 4096;
+
+// Draws the whole list onto target, each line made an Item by toItem (TraceItem or CentreItem),
+// which refuses a bad line while its number is known. Every input is checked before the list
+// is read (the caller has read the image), and nothing is written here: a refusal on any line
+// leaves the output as it was.
+template <class T, class Item>
+void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io,
+              Item (*toItem)(const ListEllipse&)) {
     ListSource list;
     OpenList(o, io, list);
-    EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth));
+    EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth), o.rule);
     Progress progress(io.err, io.errIsTerminal && !o.quiet, std::string(ProgramName) + ": draw",
                       list.size);
+    std::vector<Item> batch;
+    batch.reserve(LinesPerBatch);
+    const auto drawBatch = [&] {
+        ovantra::DrawList(target, batch.data(), batch.size(), ovantra::DrawListOptions{1, 0});
+        batch.clear();
+    };
     std::int64_t lines = 0;
     ListEllipse line;
     while (reader.Next(line)) {
         try {
-            DrawListEllipse(target, line);
+            batch.push_back(toItem(line));
         } catch (const ovantra::Error& e) {
             throw InputError(reader.Where() + ": " + e.what());
         }
+        if (batch.size() == LinesPerBatch) drawBatch();
         progress.Update(++lines, reader.BytesRead());
     }
+    drawBatch();
     progress.Finish(lines, reader.BytesRead());
+}
+
+template <class T>
+void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
+    if (o.rule == ListRule::Centres)
+        DrawList(target, o, io, &CentreItem<T>);
+    else
+        DrawList(target, o, io, &TraceItem<T>);
 }
 
 int RunDraw8(const DrawOptions& o, const RenderStreams& io) {
@@ -136,7 +158,8 @@ namespace {
 
 constexpr std::string_view DrawUsage =
     R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
-                 [--depth 8|16] [--palette FILE] [--background C] [--degrees] [--quiet]
+                 [--depth 8|16] [--palette FILE] [--background C] [--rule trace|centres]
+                 [--degrees] [--quiet]
 )";
 
 constexpr std::string_view DrawHelp =
@@ -150,9 +173,15 @@ constexpr std::string_view DrawHelp =
                   values, optional; an empty cell is not drawn). Lines are drawn in order:
                   fill, then outline, then the bits of or OR-ed into the filled ellipse,
                   then the XOR outline. x runs right from the left column, y down from the
-                  top row; the centre is rounded to the nearest pixel, ties to even; the
-                  angle turns counter-clockwise as seen, in radians; a and b in either
-                  order. '#' lines and blank lines are skipped.
+                  top row; the angle turns counter-clockwise as seen, in radians; a and b
+                  in either order. '#' lines and blank lines are skipped.
+  --rule trace|centres
+                  trace (default): the centre is rounded to the nearest pixel, ties to
+                  even, a and b are 0.5 ... 1048576, and the outline hugs the curve.
+                  centres: the pixels whose centres lie in the ellipse, the centre taken
+                  as it is; a and b are 0 (nothing drawn) ... 1048576; outline and xor
+                  are the fill's boundary, or, given an optional width column (> 0; empty
+                  or 0: the boundary), a ring of that width about the curve.
   --out IMAGE     the image to write, once every line has been drawn
   --depth 8|16    8 (default): an indexed image, values 0 ... 255; 16: a 16-bit greyscale
                   PNG, values 0 ... 65535 (no BMP, no --palette)

@@ -52,6 +52,12 @@ PixelDepth ParseDepth(std::string_view option, std::string_view text) {
     throw UsageError(std::string(option) + ": " + Quote(text) + ": give 8 or 16");
 }
 
+ListRule ParseRule(std::string_view option, std::string_view text) {
+    if (text == "trace") return ListRule::Trace;
+    if (text == "centres") return ListRule::Centres;
+    throw UsageError(std::string(option) + ": " + Quote(text) + ": give trace or centres");
+}
+
 } // namespace
 
 DrawOptions ParseDrawOptions(std::span<const std::string> args) {
@@ -84,6 +90,8 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
             o.depth = ParseDepth(arg, cursor.Value(arg));
         } else if (arg == "--background") {
             background = cursor.Value(arg);
+        } else if (arg == "--rule") {
+            o.rule = ParseRule(arg, cursor.Value(arg));
         } else if (arg == "--degrees") {
             o.degrees = true;
         } else if (arg == "--quiet") {

@@ -5,6 +5,7 @@
 #include "args.h"
 
 #include "image_io/image_format.h"
+#include "list/list_ellipse.h"
 
 #include <cstdint>
 #include <optional>
@@ -61,10 +62,11 @@ struct DrawOptions {
     std::string ellipses; // "-": standard input
     OutputTarget out;
     PixelDepth depth = PixelDepth::Eight;
-    std::optional<std::string> palette;   // only at depth 8
-    std::uint16_t background = 0;         // only with size; at most MaxPixelValue(depth)
+    std::optional<std::string> palette; // only at depth 8
+    std::uint16_t background = 0;       // only with size; at most MaxPixelValue(depth)
     bool degrees = false;
     bool quiet = false;
+    ListRule rule = ListRule::Trace; // --rule trace|centres
 };
 
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the

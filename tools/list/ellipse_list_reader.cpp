@@ -23,7 +23,7 @@ struct ColumnName {
     std::string_view name;
     bool required;
 };
-constexpr std::array<ColumnName, 9> ColumnNames = {{
+constexpr std::array<ColumnName, 10> ColumnNames = {{
     {"cx", true},
     {"cy", true},
     {"a", true},
@@ -33,10 +33,13 @@ constexpr std::array<ColumnName, 9> ColumnNames = {{
     {"outline", false},
     {"xor", false},
     {"or", false},
+    {"width", false}, // the centre rule's alone
 }};
 
-constexpr std::string_view KnownColumns =
+constexpr std::string_view TraceColumns =
     " (the columns are cx, cy, a, b, angle, fill, outline, xor, or)";
+constexpr std::string_view CentreColumns =
+    " (the columns are cx, cy, a, b, angle, fill, outline, xor, or, width)";
 
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -63,6 +66,18 @@ const char* ParseReal(std::string_view text, double& value) {
     return nullptr;
 }
 
+// A ring's width: an empty cell is 0, the fill's boundary.
+const char* ParseWidth(std::string_view text, double& value) {
+    if (text.empty()) {
+        value = 0;
+        return nullptr;
+    }
+    if (const char* why = ParseReal(text, value)) return why;
+    if (value < 0) return "negative; give 0 (the fill's boundary) or a ring's width above 0";
+    if (value == 0) value = 0; // -0 too: the boundary, with no sign left to show
+    return nullptr;
+}
+
 // False when the cell is not a whole number in 0 ... max; an empty cell is no value.
 bool ParseValue(std::string_view text, std::uint16_t max, std::optional<std::uint16_t>& value) {
     if (text.empty()) {
@@ -80,9 +95,9 @@ bool ParseValue(std::string_view text, std::uint16_t max, std::optional<std::uin
 } // namespace
 
 EllipseListReader::EllipseListReader(std::istream& in, std::string name, bool degrees,
-                                     std::uint16_t maxValue)
+                                     std::uint16_t maxValue, ListRule rule)
     : in_(in), name_(std::move(name)), shownName_(EscapedText(name_)), degrees_(degrees),
-      maxValue_(maxValue),
+      maxValue_(maxValue), rule_(rule),
       notAValue_((maxValue == 255 ? "not a palette index (0 ... " : "not a value (0 ... ") +
                  std::to_string(maxValue) + ")"),
       buffer_(BufferBytes) {}
@@ -199,8 +214,14 @@ void EllipseListReader::ReadHeader() {
         const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
                                         [&](const ColumnName& c) { return c.name == cell; });
         if (known == ColumnNames.end())
-            Fail("unknown column " + QuotedCell(cell) + std::string(KnownColumns));
+            Fail("unknown column " + QuotedCell(cell) +
+                 std::string(rule_ == ListRule::Centres ? CentreColumns : TraceColumns));
         const auto index = static_cast<std::size_t>(known - ColumnNames.begin());
+        // Refused rather than ignored: the list was written for rings that the trace would not
+        // draw.
+        if (static_cast<Column>(index) == Column::Width && rule_ != ListRule::Centres)
+            Fail("column 'width': rings are drawn by the centre rule alone (draw --rule "
+                 "centres)");
         if (seen[index]) Fail("column " + QuotedCell(cell) + " named twice");
         seen[index] = true;
         columns_.push_back(static_cast<Column>(index));
@@ -258,6 +279,9 @@ bool EllipseListReader::Next(ListEllipse& e) {
             break;
         case Column::Or:
             value = &e.orFill;
+            break;
+        case Column::Width:
+            why = ParseWidth(cell, e.width);
             break;
         }
         if (value != nullptr && !ParseValue(cell, maxValue_, *value)) why = notAValue_.c_str();

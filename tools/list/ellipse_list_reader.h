@@ -1,7 +1,10 @@
 // Reads an ellipse list line by line, holding only the line at hand: CSV with a header line
 // that names the columns. cx, cy, a, b and angle are required; fill, outline, xor and or are
 // optional pixel values (0 ... the reader's largest value), an empty cell meaning "not drawn",
-// and each line draws at least one. Columns come in any order; cells may be surrounded by spaces or double quotes.
+// and each line draws at least one. Under the centre rule an optional width column gives a
+// ring's width (a finite number >= 0, an empty cell meaning 0); under the trace that column is
+// refused in the header. Columns come in any order; cells may be surrounded by spaces or double
+// quotes.
 // Blank lines and lines whose first non-blank character is '#' are skipped. A line ends at LF
 // or CR LF.
 #pragma once
@@ -25,9 +28,10 @@ public:
     // column is read in degrees and handed on in radians. maxValue is the largest pixel value
     // the image being drawn holds: 255 for 8-bit palette indices, 65535 for 16 bits; a larger
     // one is refused on its line. in's stream buffer must report a failing read by throwing
-    // (see input/input_reading.h); it is read only through Next.
+    // (see input/input_reading.h); it is read only through Next. rule decides whether the width
+    // column is taken.
     EllipseListReader(std::istream& in, std::string name, bool degrees,
-                      std::uint16_t maxValue = 255);
+                      std::uint16_t maxValue = 255, ListRule rule = ListRule::Trace);
 
     // The next ellipse; false at the end of the list. Throws InputError with a one-line message:
     // "NAME:LINE: reason" for a malformed line or header (a line longer than MaxListLineBytes
@@ -43,7 +47,7 @@ public:
     std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
-    enum class Column : std::uint8_t { Cx, Cy, A, B, Angle, Fill, Outline, Xor, Or };
+    enum class Column : std::uint8_t { Cx, Cy, A, B, Angle, Fill, Outline, Xor, Or, Width };
 
     bool NextLine(std::string_view& line);
     void ReadHeader();
@@ -55,7 +59,8 @@ private:
     std::string shownName_;
     bool degrees_;
     std::uint16_t maxValue_;
-    std::string notAValue_; // the reason given for a value beyond maxValue_
+    ListRule rule_;
+    std::string notAValue_;       // the reason given for a value beyond maxValue_
     std::vector<Column> columns_; // in the order of the file's cells
     bool headerRead_ = false;
     std::int64_t line_ = 0;

@@ -43,16 +43,61 @@ std::optional<ovantra::BasicColour<T>> ColourOf(const std::optional<std::uint16_
     return ovantra::BasicColour<T>(static_cast<T>(*value));
 }
 
-template <class T> void DrawLine(ovantra::BasicImageRef<T> image, const ListEllipse& line) {
-    const ovantra::Ellipse e{CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b,
-                             line.angle};
-    const ovantra::BasicPaint<T> paint{.fill = ColourOf<T>(line.fill, "fill"),
-                                       .outline = ColourOf<T>(line.outline, "outline"),
-                                       .xorOutline = ColourOf<T>(line.xorOutline, "xor"),
-                                       .orFill = ColourOf<T>(line.orFill, "or")};
-    ovantra::Draw(image, e, paint);
+template <class T> ovantra::BasicPaint<T> PaintOf(const ListEllipse& line) {
+    return {.fill = ColourOf<T>(line.fill, "fill"),
+            .outline = ColourOf<T>(line.outline, "outline"),
+            .xorOutline = ColourOf<T>(line.xorOutline, "xor"),
+            .orFill = ColourOf<T>(line.orFill, "or")};
 }
 
+// An image that nothing is drawn on: the library checks the ellipse and the paint against it
+// before it finds that there is nothing to draw, so a line is refused with the very message that
+// drawing it would give, and while its line number is still at hand. DrawList would name the
+// item's index within the list instead.
+template <class T> ovantra::BasicImageRef<T> NoImage() {
+    return {nullptr, 0, 0, 0};
+}
+
+} // namespace
+
+template <class T> ovantra::ListItem<T> TraceItem(const ListEllipse& line) {
+    if (line.width != 0)
+        throw ovantra::Error(std::string("width is ")
+                                 .append(Plain(line.width))
+                                 .append("; the trace draws no rings, the centre rule does"));
+    ovantra::ListItem<T> item{
+        {CentrePixel(line.cx, "cx"), CentrePixel(line.cy, "cy"), line.a, line.b, line.angle},
+        PaintOf<T>(line)};
+    ovantra::Draw(NoImage<T>(), item.ellipse, item.paint);
+    return item;
+}
+
+template <class T> ovantra::CentreListItem<T> CentreItem(const ListEllipse& line) {
+    if (!std::isfinite(line.width) || line.width < 0)
+        throw ovantra::Error(std::string("width is ")
+                                 .append(Plain(line.width))
+                                 .append("; it must be finite and 0 (the fill's boundary) or "
+                                         "more"));
+    ovantra::CentreListItem<T> item{
+        {line.cx, line.cy, line.a, line.b, line.angle}, PaintOf<T>(line), line.width};
+    ovantra::Draw(NoImage<T>(), item.ellipse, item.paint);
+    // DrawList checks a ring's outer ellipse whenever the width is above 0, whether or not the
+    // line has an outline to draw with it, so the line is refused here as well.
+    if (item.width > 0) ovantra::Ring(NoImage<T>(), item.ellipse, item.width, T{});
+    return item;
+}
+
+template ovantra::ListItem<std::uint8_t> TraceItem(const ListEllipse&);
+template ovantra::ListItem<std::uint16_t> TraceItem(const ListEllipse&);
+template ovantra::CentreListItem<std::uint8_t> CentreItem(const ListEllipse&);
+template ovantra::CentreListItem<std::uint16_t> CentreItem(const ListEllipse&);
+
+namespace {
+
+template <class T> void DrawLine(ovantra::BasicImageRef<T> image, const ListEllipse& line) {
+    const ovantra::ListItem<T> item = TraceItem<T>(line);
+    ovantra::Draw(image, item.ellipse, item.paint);
+}
 } // namespace
 
 void DrawListEllipse(ovantra::ImageRef image, const ListEllipse& line) {

@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <optional>
 
+// How a list's lines become pixels. The trace rounds each centre to the nearest pixel and draws
+// the library's Ellipse; the centre rule draws a SubpixelEllipse (pixels whose centres lie in
+// the ellipse) from the centre as given, and reads the width column for rings.
+enum class ListRule : std::uint8_t { Trace, Centres };
+
 struct ListEllipse {
     // The centre in image coordinates: x to the right from the left column, y downward from the
-    // top row. Drawn at the nearest pixel, ties to even.
+    // top row. The trace draws it at the nearest pixel, ties to even; the centre rule as it is.
     double cx = 0;
     double cy = 0;
     // Semi-axes in pixels, in either order.
@@ -23,4 +28,7 @@ struct ListEllipse {
     // Bits OR-ed into every pixel of the filled ellipse, after the outline. Last, and with an
     // initialiser, so that the rows built by position before it existed still build.
     std::optional<std::uint16_t> orFill = std::nullopt;
+    // The centre rule only: > 0 draws outline and xorOutline as a ring of this width (the
+    // library's Ring) in the place of the fill's boundary; 0 keeps the boundary.
+    double width = 0;
 };

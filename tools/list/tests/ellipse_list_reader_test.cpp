@@ -126,8 +126,8 @@ TEST(EllipseListReader, ValuesUpToTheDepthsLargest) {
     for (const Case& c : cases) {
         for (const std::string column : {"fill", "outline", "xor", "or"}) {
             SCOPED_TRACE(column + " = " + c.cell + " of " + std::to_string(c.max));
-            std::istringstream in("cx,cy,a,b,angle," + column + "\n# first\n1,2,3,4,5," +
-                                  c.cell + "\n");
+            std::istringstream in("cx,cy,a,b,angle," + column + "\n# first\n1,2,3,4,5," + c.cell +
+                                  "\n");
             EllipseListReader reader(in, "list.csv", false, c.max);
             ListEllipse e;
             try {
@@ -274,6 +274,89 @@ TEST(EllipseListReader, MessagesEscapeWhatTheInputHolds) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(FirstError(c.text, c.name), c.message);
     }
+}
+
+// Reads text under rule: the width of each line, or the first refusal as the message.
+struct RuleRead {
+    std::vector<double> widths;
+    std::string error;
+};
+RuleRead ReadUnder(ListRule rule, const std::string& text) {
+    std::istringstream in(text);
+    EllipseListReader reader(in, "list.csv", false, 255, rule);
+    RuleRead read;
+    try {
+        for (ListEllipse e; reader.Next(e);) read.widths.push_back(e.width);
+    } catch (const InputError& e) {
+        read.error = e.what();
+    }
+    return read;
+}
+
+// The centre rule's width column: a ring's width, finite and 0 or more, an empty cell being the
+// fill's boundary (0); anything else stops the list on its line, naming the column.
+TEST(EllipseListReader, WidthColumnUnderTheCentreRule) {
+    struct Case {
+        std::string cell;
+        double width; // when error is ""
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, ""},
+        {"0", 0, ""},
+        {"\"\"", 0, ""},
+        {"2.5", 2.5, ""},
+        {" 1e-300 ", 1e-300, ""},
+        {"+3", 3, ""},
+        {"-0", 0, ""},
+        {"2097152", 2097152, ""}, // beyond any semi-axis: the drawing judges the ring
+        {"-1", 0, "negative; give 0 (the fill's boundary) or a ring's width above 0"},
+        {"-1e-300", 0, "negative; give 0 (the fill's boundary) or a ring's width above 0"},
+        {"inf", 0, "not a finite number"},
+        {"nan", 0, "not a finite number"},
+        {"1e999", 0, "out of range"},
+        {"two", 0, "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const RuleRead read =
+            ReadUnder(ListRule::Centres, "cx,width,cy,a,b,angle,outline\n1.5,,2,3,0,0,9\n1," +
+                                             c.cell + ",2,3,4,5,6\n");
+        if (c.error.empty()) {
+            ASSERT_EQ(read.error, "");
+            ASSERT_EQ(read.widths.size(), 2u);
+            EXPECT_EQ(read.widths[0], 0);
+            EXPECT_EQ(read.widths[1], c.width);
+            EXPECT_FALSE(std::signbit(read.widths[1]));
+        } else {
+            EXPECT_EQ(read.error, "list.csv:3: column 'width': " + c.error);
+        }
+    }
+}
+
+// The trace draws no rings: a list that asks for them is refused at its header, even with no
+// line after it, rather than drawn without them. Each rule names its own columns.
+TEST(EllipseListReader, WidthColumnBelongsToTheCentreRule) {
+    const std::string refusal = "list.csv:2: column 'width': rings are drawn by the centre rule "
+                                "alone (draw --rule centres)";
+    EXPECT_EQ(ReadUnder(ListRule::Trace, "# rings\ncx,cy,a,b,angle,outline,width\n").error,
+              refusal);
+    EXPECT_EQ(ReadUnder(ListRule::Trace, "\ncx,cy,a,b,angle,\"width\",xor\n1,2,3,4,5,,6\n").error,
+              refusal);
+    EXPECT_EQ(ReadUnder(ListRule::Trace, "cx,cy,a,b,angle,fill,size\n").error,
+              "list.csv:1: unknown column 'size' (the columns are cx, cy, a, b, angle, fill, "
+              "outline, xor, or)");
+    EXPECT_EQ(ReadUnder(ListRule::Centres, "cx,cy,a,b,angle,fill,size\n").error,
+              "list.csv:1: unknown column 'size' (the columns are cx, cy, a, b, angle, fill, "
+              "outline, xor, or, width)");
+    EXPECT_EQ(ReadUnder(ListRule::Centres, "cx,cy,a,b,angle,fill,width,width\n").error,
+              "list.csv:1: column 'width' named twice");
+    // Without the column every line's width is 0, and a width alone draws nothing.
+    const RuleRead plain = ReadUnder(ListRule::Centres, "cx,cy,a,b,angle,fill\n0.25,1,0,0,0,3\n");
+    EXPECT_EQ(plain.error, "");
+    EXPECT_EQ(plain.widths, std::vector<double>{0});
+    EXPECT_EQ(ReadUnder(ListRule::Centres, "cx,cy,a,b,angle,fill,width\n1,2,3,4,5,,2\n").error,
+              "list.csv:2: no fill, outline, xor or 'or' to draw");
 }
 
 // The limit is on a line's bytes without its line break: MaxListLineBytes of them read, one
