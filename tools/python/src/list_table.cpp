@@ -4,7 +4,6 @@
 #include "ellipse_arg.h"
 #include "library_colour.h"
 #include "number_text.h"
-#include "span_painting.h"
 
 #include <ovantra/ovantra.h>
 
@@ -156,52 +155,28 @@ template <class T>
 struct Row {
     RowGeometry shape;
     ovantra::BasicPaint<T> paint;
-    // Under the centre rule, a row whose centre does not move exactly into the image's frame,
-    // kept in the list's frame and painted from its spans.
-    bool far = false;
 };
 
-// Whether c - origin is exact in double: Knuth's two-sum leaves no error.
-bool MovesExactly(double c, std::int64_t origin) {
-    const double o = -static_cast<double>(origin);
-    const double moved = c + o;
-    const double back = moved - c;
-    return (c - (moved - back)) + (o - back) == 0;
-}
-
-// Moves a checked row into the image's frame; false when it cannot meet the image. The trace
-// stays within max(a, b) + 1 of its centre (the outline within a pixel of the curve), the centre
-// rule within max(a, b) (plus half a ring's width) of its centre, so a box a pixel wider still
-// holds either.
+// Whether a checked row may meet the image, whose pixel (0, 0) is the list's (originX, originY).
+// The rows keep the list's coordinates: DrawList is told where the image lies, since moving a
+// fractional centre into the image's frame could round it. The trace stays within max(a, b) + 1
+// of its centre (the outline within a pixel of the curve), the centre rule within max(a, b) (plus
+// half a ring's width), so a box a pixel wider still holds either.
 template <class T>
-bool Place(Row<T>& row, const ListColumns& columns, const ImageArg& image) {
+bool MayMeet(const Row<T>& row, const ListColumns& columns, const ImageArg& image) {
     if (image.Empty()) return false;
     if (columns.rule == Rule::Trace) {
-        ovantra::Ellipse& e = row.shape.traced;
+        const ovantra::Ellipse& e = row.shape.traced;
         const std::int64_t x = e.cx - columns.originX, y = e.cy - columns.originY;
         const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
-        if (!(x + reach >= 0 && x - reach < image.width && y + reach >= 0 &&
-              y - reach < image.height)) {
-            return false;
-        }
-        // Within reach of the image, which lies in the list's int32 frame.
-        e.cx = static_cast<std::int32_t>(x);
-        e.cy = static_cast<std::int32_t>(y);
-        return true;
+        return x + reach >= 0 && x - reach < image.width && y + reach >= 0 &&
+               y - reach < image.height;
     }
-    ovantra::SubpixelEllipse& e = row.shape.centred;
+    const ovantra::SubpixelEllipse& e = row.shape.centred;
     const double x = e.cx - static_cast<double>(columns.originX);
     const double y = e.cy - static_cast<double>(columns.originY);
     const double reach = std::max(e.a, e.b) + row.shape.width / 2 + 2;
-    if (!(x + reach >= 0 && x - reach < image.width && y + reach >= 0 && y - reach < image.height)) {
-        return false;
-    }
-    row.far = !(MovesExactly(e.cx, columns.originX) && MovesExactly(e.cy, columns.originY));
-    if (!row.far) {
-        e.cx = x;
-        e.cy = y;
-    }
-    return true;
+    return x + reach >= 0 && x - reach < image.width && y + reach >= 0 && y - reach < image.height;
 }
 
 // Checks every row, and hands those that may meet the image, placed in its frame, to keep in
@@ -220,7 +195,7 @@ void CheckedRows(const ImageArg& image, const ListColumns& columns, Keep&& keep)
 
     for (std::size_t i = 0; i < rows; ++i) {
         Row<T> row = InRow(i, [&] {
-            Row<T> checked{CheckedGeometry(columns, i), {}, false};
+            Row<T> checked{CheckedGeometry(columns, i), {}};
             const auto paint = [&](const std::optional<ColourReader<T>>& reader) {
                 std::optional<ovantra::BasicColour<T>> colour;
                 if (reader) {
@@ -245,7 +220,7 @@ void CheckedRows(const ImageArg& image, const ListColumns& columns, Keep&& keep)
             }
             return checked;
         });
-        if (Place(row, columns, image)) keep(row);
+        if (MayMeet(row, columns, image)) keep(row);
     }
 }
 
@@ -266,40 +241,31 @@ void AsDrawList(F&& draw) {
 } // namespace
 
 void DrawColumns(const ImageArg& image, const ListColumns& columns, std::uint32_t threads) {
-    const ovantra::DrawListOptions options{threads, 0};
+    ovantra::DrawListOptions options{threads, 0};
+    options.firstColumn = columns.originX;
+    options.firstRow = columns.originY;
     WithElementType(image.type, [&](auto tag) {
         using T = typename decltype(tag)::Type;
         const ovantra::BasicImageRef<T> ref = image.Ref<T>();
+        const auto draw = [&](const auto& items) {
+            AsDrawList([&] {
+                py::gil_scoped_release unlocked;
+                ovantra::DrawList(ref, items.data(), items.size(), options);
+            });
+        };
         if (columns.rule == Rule::Trace) {
             std::vector<ovantra::ListItem<T>> items;
             CheckedRows<T>(image, columns, [&](const Row<T>& row) {
                 items.push_back({row.shape.traced, row.paint});
             });
-            AsDrawList([&] {
-                py::gil_scoped_release unlocked;
-                ovantra::DrawList(ref, items.data(), items.size(), options);
+            draw(items);
+        } else {
+            std::vector<ovantra::CentreListItem<T>> items;
+            CheckedRows<T>(image, columns, [&](const Row<T>& row) {
+                items.push_back({row.shape.centred, row.paint, row.shape.width});
             });
-            return;
+            draw(items);
         }
-        // The rows that move exactly into the image's frame go to the engine; a far row is
-        // painted between them, in the list's order.
-        std::vector<ovantra::CentreListItem<T>> items;
-        std::vector<std::pair<std::size_t, Row<T>>> far;
-        CheckedRows<T>(image, columns, [&](const Row<T>& row) {
-            if (row.far) far.emplace_back(items.size(), row);
-            else items.push_back({row.shape.centred, row.paint, row.shape.width});
-        });
-        AsDrawList([&] {
-            py::gil_scoped_release unlocked;
-            std::size_t drawn = 0;
-            for (const auto& [before, row] : far) {
-                ovantra::DrawList(ref, items.data() + drawn, before - drawn, options);
-                drawn = before;
-                PaintFromSpans(ref, columns.originX, columns.originY, row.shape.centred,
-                               row.shape.width, row.paint);
-            }
-            ovantra::DrawList(ref, items.data() + drawn, items.size() - drawn, options);
-        });
     });
 }
 
