@@ -1,21 +1,21 @@
+#include "band_producer.h"
+#include "band_progress.h"
 #include "commands.h"
 #include "image_io/file_output.h"
 #include "image_io/image_format.h"
 #include "image_io/image_reader.h"
 #include "image_io/palette_file.h"
-#include "image_io/png_writer.h"
+#include "image_io/png_row_writer.h"
 #include "input/input_error.h"
 #include "input/input_text.h"
-#include "list/ellipse_list_reader.h"
 #include "list/list_drawing.h"
-#include "progress.h"
+#include "list_loading.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <istream>
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -30,8 +30,31 @@ template <class Wanted> Wanted OfDepth(AnyImage image, const DrawOptions& o) {
     throw InputError(name + ": an 8-bit image; --depth 16 draws only onto 16-bit greyscale PNG");
 }
 
+// An --onto image is read whole and drawn in memory; over the budget it is refused rather than
+// read band by band, which would need a reader for every format that can stream.
+void CheckOntoBudget(std::int32_t width, std::int32_t height, const DrawOptions& o) {
+    const std::uint64_t bytes = static_cast<std::uint64_t>(width) *
+                                static_cast<std::uint64_t>(height) * BytesPerPixel(o.depth);
+    if (bytes <= o.memory) return;
+    std::string message = InputLabel(*o.onto);
+    message.append(": ")
+        .append(std::to_string(width))
+        .append(" x ")
+        .append(std::to_string(height))
+        .append(" pixels take ")
+        .append(std::to_string(bytes))
+        .append(" bytes, over the --memory budget of ")
+        .append(std::to_string(o.memory))
+        .append("; --onto draws in memory only: raise --memory");
+    throw InputError(message);
+}
+
 PalettedImage StartingImage8(const DrawOptions& o) {
-    if (o.onto) return OfDepth<PalettedImage>(ReadImageFile(*o.onto), o);
+    if (o.onto) {
+        PalettedImage image = OfDepth<PalettedImage>(ReadImageFile(*o.onto), o);
+        CheckOntoBudget(image.width, image.height, o);
+        return image;
+    }
     PalettedImage image;
     image.width = o.size->width;
     image.height = o.size->height;
@@ -42,7 +65,11 @@ PalettedImage StartingImage8(const DrawOptions& o) {
 }
 
 Grey16Image StartingImage16(const DrawOptions& o) {
-    if (o.onto) return OfDepth<Grey16Image>(ReadImageFile(*o.onto), o);
+    if (o.onto) {
+        Grey16Image image = OfDepth<Grey16Image>(ReadImageFile(*o.onto), o);
+        CheckOntoBudget(image.width, image.height, o);
+        return image;
+    }
     Grey16Image image;
     image.width = o.size->width;
     image.height = o.size->height;
@@ -50,108 +77,187 @@ Grey16Image StartingImage16(const DrawOptions& o) {
     return image;
 }
 
-// The list's stream, its name in messages, and its size when known (for the percentage).
-struct ListSource {
-    std::ifstream file;
-    std::istream* in = nullptr;
-    std::string name;
-    std::optional<std::uint64_t> size;
+// The bands of an image held whole: views of its rows, never waited for.
+template <class T> class WholeImage : public BandStore<T> {
+public:
+    explicit WholeImage(ovantra::BasicImageRef<T> image) : image_(image) {}
+    std::size_t Slots() const override { return static_cast<std::size_t>(image_.height); }
+    ovantra::BasicImageRef<T> Prepare(std::size_t, std::int32_t firstRow,
+                                      std::int32_t rows) override {
+        ovantra::BasicImageRef<T> view = image_;
+        view.pixels += static_cast<std::ptrdiff_t>(firstRow) * image_.stride;
+        view.height = rows;
+        return view;
+    }
+
+private:
+    ovantra::BasicImageRef<T> image_;
 };
 
-void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
-    if (o.ellipses == StandardInputName) {
-        list.name = StandardInputLabel;
-        list.size = io.inSize;
-        list.in = &io.in;
+// The bands of a streamed image: StreamedBandSlots buffers, each filled with the background
+// before a band is drawn in it.
+template <class T> class BandBuffers : public BandStore<T> {
+public:
+    BandBuffers(std::int32_t width, T background) : width_(width), background_(background) {}
+    std::size_t Slots() const override { return buffers_.size(); }
+    ovantra::BasicImageRef<T> Prepare(std::size_t slot, std::int32_t,
+                                      std::int32_t rows) override {
+        std::vector<T>& buffer = buffers_[slot];
+        buffer.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows),
+                      background_);
+        return {buffer.data(), width_, rows, width_};
+    }
+
+private:
+    std::int32_t width_;
+    T background_;
+    std::vector<std::vector<T>> buffers_ = std::vector<std::vector<T>>(StreamedBandSlots);
+};
+
+std::uint32_t ThreadsOf(const DrawOptions& o) {
+    if (o.threads != 0) return o.threads;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Draws items band by band into store and hands each band, in order, to consume (on a thread
+// of its own), with the progress line on a terminal. items are checked (LoadItems).
+template <class T, class Item>
+void DrawInBands(const std::vector<Item>& items, std::int32_t width, std::int32_t height,
+                 BandStore<T>& store, const BandPlanChoice& choice, const DrawOptions& o,
+                 const RenderStreams& io,
+                 const std::function<void(const DrawnBand<T>&)>& consume) {
+    double meanRows = 0;
+    const std::vector<ItemRows> rows = RowsOfItems(std::span(items), height, meanRows);
+    const std::int32_t bandHeight =
+        ChooseBandRows(height, static_cast<double>(width) * sizeof(T), meanRows, ThreadsOf(o),
+                       choice);
+    BandProgressLine line(io.err, io.errIsTerminal && !o.quiet,
+                          std::string(ProgramName) + ": draw");
+    std::size_t bands = 0;
+    ProduceBands<T>(std::span(items), std::span<const ItemRows>(rows), height, bandHeight,
+                    {.threads = o.threads}, store, consume,
+                    [&](std::size_t done, std::size_t total) {
+                        bands = total;
+                        line.Update(done, total);
+                    });
+    line.Finish(bands);
+}
+
+// Hands a band's rows to a PNG writer.
+template <class T> std::function<void(const DrawnBand<T>&)> RowsInto(PngRowWriter& png) {
+    return [&png](const DrawnBand<T>& band) {
+        png.WriteRows(band.rows.pixels, static_cast<std::uint32_t>(band.rows.height),
+                      band.rows.stride * static_cast<std::ptrdiff_t>(sizeof(T)));
+    };
+}
+
+// The sink that collects a PNG file in memory.
+PngByteSink Into(std::vector<std::uint8_t>& bytes) {
+    return [&bytes](std::span<const std::uint8_t> data) {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    };
+}
+
+// In memory: at least this many bands, so that the PNG encoder starts on the first while the
+// others draw.
+BandPlanChoice InMemoryBands(const DrawOptions& o) {
+    return {.threads = o.threads, .maxBandBytes = 0, .minimumBands = 4};
+}
+
+// The image in memory: the list is drawn onto it in bands, each compressed into png (when
+// given) as soon as it is drawn; the file is written by the caller once the last band is.
+template <class T, class Item>
+void DrawInMemory(ovantra::BasicImageRef<T> image, const std::optional<Palette>& pngPalette,
+                  Item (*convert)(const ListEllipse&), const DrawOptions& o,
+                  const RenderStreams& io, std::vector<std::uint8_t>* png) {
+    const std::vector<Item> items = LoadItems(o, io, convert);
+    WholeImage<T> store(image);
+    if (png == nullptr) {
+        DrawInBands<T>(items, image.width, image.height, store, InMemoryBands(o), o, io,
+                       [](const DrawnBand<T>&) {});
         return;
     }
-    list.name = o.ellipses;
-    const std::string label = InputLabel(o.ellipses);
-    std::error_code error;
-    const auto status = std::filesystem::status(o.ellipses, error);
-    if (std::filesystem::is_directory(status))
-        throw InputError(label + ": is a directory, not an ellipse list");
-    list.file.open(o.ellipses, std::ios::binary);
-    if (!list.file) throw InputError(label + ": cannot open: " + std::strerror(errno));
-    if (std::filesystem::is_regular_file(status)) {
-        const auto size = std::filesystem::file_size(o.ellipses, error);
-        if (!error) list.size = size;
-    }
-    list.in = &list.file;
+    PngRowWriter writer({static_cast<std::uint32_t>(image.width),
+                         static_cast<std::uint32_t>(image.height), pngPalette},
+                        Into(*png));
+    DrawInBands<T>(items, image.width, image.height, store, InMemoryBands(o), o, io,
+                   RowsInto<T>(writer));
+    writer.Finish();
 }
 
-} // namespace
-
-namespace {
-
-// Lines are drawn a batch at a time, so that memory follows the image and not the list.
-constexpr std::size_t LinesPerBatch = 4096;
-
-// Draws the whole list onto target, each line made an Item by toItem (TraceItem or CentreItem),
-// which refuses a bad line while its number is known. Every input is checked before the list
-// is read (the caller has read the image), and nothing is written here: a refusal on any line
-// leaves the output as it was.
+// A new image over the budget: bands drawn into a few buffers and streamed to the PNG file in
+// order, the file opened only once the whole list has been read and checked.
 template <class T, class Item>
-void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io,
-              Item (*toItem)(const ListEllipse&)) {
-    ListSource list;
-    OpenList(o, io, list);
-    EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth), o.rule);
-    Progress progress(io.err, io.errIsTerminal && !o.quiet, std::string(ProgramName) + ": draw",
-                      list.size);
-    std::vector<Item> batch;
-    batch.reserve(LinesPerBatch);
-    const auto drawBatch = [&] {
-        ovantra::DrawList(target, batch.data(), batch.size(), ovantra::DrawListOptions{1, 0});
-        batch.clear();
-    };
-    std::int64_t lines = 0;
-    ListEllipse line;
-    while (reader.Next(line)) {
-        try {
-            batch.push_back(toItem(line));
-        } catch (const ovantra::Error& e) {
-            throw InputError(reader.Where() + ": " + e.what());
-        }
-        if (batch.size() == LinesPerBatch) drawBatch();
-        progress.Update(++lines, reader.BytesRead());
-    }
-    drawBatch();
-    progress.Finish(lines, reader.BytesRead());
+void DrawStreamed(const std::optional<Palette>& palette, Item (*convert)(const ListEllipse&),
+                  const DrawOptions& o, const RenderStreams& io) {
+    const std::vector<Item> items = LoadItems(o, io, convert);
+    const std::int32_t width = o.size->width, height = o.size->height;
+    OutputFile file(o.out.path, io.out);
+    PngRowWriter writer({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                         palette},
+                        [&file](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
+    BandBuffers<T> store(width, static_cast<T>(o.background));
+    const BandPlanChoice choice{.threads = o.threads,
+                                .maxBandBytes = static_cast<double>(o.memory) / 2 /
+                                                static_cast<double>(StreamedBandSlots),
+                                .minimumBands = 1,
+                                .minimumRows = static_cast<std::int32_t>(
+                                    MinStreamedBandRows(height))};
+    DrawInBands<T>(items, width, height, store, choice, o, io, RowsInto<T>(writer));
+    writer.Finish();
+    file.Commit();
 }
 
-template <class T>
-void DrawList(ovantra::BasicImageRef<T> target, const DrawOptions& o, const RenderStreams& io) {
-    if (o.rule == ListRule::Centres)
-        DrawList(target, o, io, &CentreItem<T>);
-    else
-        DrawList(target, o, io, &TraceItem<T>);
-}
-
-int RunDraw8(const DrawOptions& o, const RenderStreams& io) {
+template <class Item8>
+int RunDraw8(const DrawOptions& o, const RenderStreams& io, Item8 (*convert)(const ListEllipse&)) {
     const std::optional<Palette> palette =
         o.palette ? std::optional(ReadPaletteFile(*o.palette)) : std::nullopt;
+    if (!o.onto && StreamsNewImage(o)) {
+        DrawStreamed<std::uint8_t>(palette ? *palette : GreyPalette(), convert, o, io);
+        return ExitOk;
+    }
     PalettedImage image = StartingImage8(o);
     if (palette) image.palette = *palette;
-    DrawList(ovantra::ImageRef{image.pixels.data(), image.width, image.height, image.width}, o, io);
-    WriteOutput(o.out.path, EncodeImage(o.out.format, image.View(), image.palette), io.out);
+    const ovantra::ImageRef ref{image.pixels.data(), image.width, image.height, image.width};
+    if (o.out.format == ImageFormat::Png) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(image.pixels.size() / 4 + 2048);
+        DrawInMemory<std::uint8_t>(ref, image.palette, convert, o, io, &bytes);
+        WriteOutput(o.out.path, bytes, io.out);
+    } else {
+        DrawInMemory<std::uint8_t>(ref, std::nullopt, convert, o, io, nullptr);
+        WriteOutput(o.out.path, EncodeImage(o.out.format, image.View(), image.palette), io.out);
+    }
     return ExitOk;
 }
 
-int RunDraw16(const DrawOptions& o, const RenderStreams& io) {
+// ParseDrawOptions has refused BMP at this depth.
+template <class Item16>
+int RunDraw16(const DrawOptions& o, const RenderStreams& io,
+              Item16 (*convert)(const ListEllipse&)) {
+    if (!o.onto && StreamsNewImage(o)) {
+        DrawStreamed<std::uint16_t>(std::nullopt, convert, o, io);
+        return ExitOk;
+    }
     Grey16Image image = StartingImage16(o);
-    DrawList(ovantra::BasicImageRef<std::uint16_t>{image.pixels.data(), image.width, image.height,
-                                                   image.width},
-             o, io);
-    // ParseDrawOptions has refused BMP at this depth.
-    WriteOutput(o.out.path, EncodePng(image), io.out);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(image.pixels.size() / 2 + 2048);
+    DrawInMemory<std::uint16_t>(
+        ovantra::BasicImageRef<std::uint16_t>{image.pixels.data(), image.width, image.height,
+                                              image.width},
+        std::nullopt, convert, o, io, &bytes);
+    WriteOutput(o.out.path, bytes, io.out);
     return ExitOk;
 }
 
 } // namespace
 
 int RunDraw(const DrawOptions& o, const RenderStreams& io) {
-    return o.depth == PixelDepth::Eight ? RunDraw8(o, io) : RunDraw16(o, io);
+    if (o.rule == ListRule::Centres)
+        return o.depth == PixelDepth::Eight ? RunDraw8(o, io, &CentreItem<std::uint8_t>)
+                                            : RunDraw16(o, io, &CentreItem<std::uint16_t>);
+    return o.depth == PixelDepth::Eight ? RunDraw8(o, io, &TraceItem<std::uint8_t>)
+                                        : RunDraw16(o, io, &TraceItem<std::uint16_t>);
 }
 
 namespace {
@@ -159,13 +265,13 @@ namespace {
 constexpr std::string_view DrawUsage =
     R"(  ovantra-render draw (--size W H | --onto IMAGE) --ellipses FILE --out IMAGE
                  [--depth 8|16] [--palette FILE] [--background C] [--rule trace|centres]
-                 [--degrees] [--quiet]
+                 [--degrees] [--quiet] [--threads N] [--memory BYTES]
 )";
 
 constexpr std::string_view DrawHelp =
     R"(draw: draws a list of ellipses, clipped, onto a new image or a copy of an existing one.
-  --size W H      a new image, each side 1 ... 32768, at most 268435456 pixels, of value
-                  --background C (0 ... 255, or 0 ... 65535 with --depth 16; default 0)
+  --size W H      a new image, each side 1 ... 2147483647, of value --background C
+                  (0 ... 255, or 0 ... 65535 with --depth 16; default 0)
   --onto IMAGE    start from this image, keeping its size and palette: 8-bit indexed or
                   greyscale PNG, or 8-bit BMP; with --depth 16, a 16-bit greyscale PNG
   --ellipses FILE the list, "-" for standard input: CSV with a header line naming the
@@ -182,13 +288,21 @@ constexpr std::string_view DrawHelp =
                   as it is; a and b are 0 (nothing drawn) ... 1048576; outline and xor
                   are the fill's boundary, or, given an optional width column (> 0; empty
                   or 0: the boundary), a ring of that width about the curve.
-  --out IMAGE     the image to write, once every line has been drawn
+  --out IMAGE     the image to write; nothing is written unless every line is good
   --depth 8|16    8 (default): an indexed image, values 0 ... 255; 16: a 16-bit greyscale
                   PNG, values 0 ... 65535 (no BMP, no --palette)
   --palette FILE  1024 bytes: 256 entries of red, green, blue and a spare byte (default:
                   the image's own for --onto, else a grey ramp)
   --degrees       angles in degrees
-  --quiet         no progress line (shown on a terminal when a run takes over a second)
+  --quiet         no progress lines (shown on a terminal when a run takes over a second:
+                  lines read, then bands written and the time left)
+  --threads N     threads that draw, 1 ... 1024; 0 (the default) is one per core. The
+                  image is the same for every N
+  --memory BYTES  the budget for the image, with K, M or G for 1024, 1024^2, 1024^3
+                  (default 1G). A --size image over it, or beyond 32768 a side or
+                  268435456 pixels, is drawn in bands and streamed to the file, never
+                  held whole: PNG only. --onto draws in memory only, and an --onto image
+                  over the budget is refused
 )";
 
 int Draw(std::span<const std::string> args, const RenderStreams& streams) {

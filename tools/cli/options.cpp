@@ -3,6 +3,7 @@
 #include "image_io/file_output.h"
 #include "image_io/image_limits.h"
 
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -46,6 +47,32 @@ OutputTarget ParseOutput(std::string_view option, std::string_view text,
 
 namespace {
 
+// Whole bytes, or K, M or G of 1024, 1024^2, 1024^3 bytes: 1 byte ... 2^52 bytes (4194304G).
+std::uint64_t ParseBytes(std::string_view option, std::string_view text) {
+    std::uint64_t unit = 1;
+    std::string_view digits = text;
+    if (!text.empty()) {
+        switch (text.back()) {
+        case 'K': case 'k': unit = std::uint64_t{1} << 10; break;
+        case 'M': case 'm': unit = std::uint64_t{1} << 20; break;
+        case 'G': case 'g': unit = std::uint64_t{1} << 30; break;
+        default: break;
+        }
+        if (unit != 1) digits.remove_suffix(1);
+    }
+    std::uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    constexpr std::uint64_t Most = std::uint64_t{1} << 52; // 4194304G
+    if (digits.empty() || ptr != end || ec == std::errc::invalid_argument)
+        throw UsageError(std::string(option) + ": " + Quote(text) +
+                         " is not a number of bytes (such as 512M or 2G)");
+    if (ec == std::errc::result_out_of_range || value == 0 || value > Most / unit)
+        throw UsageError(std::string(option) + ": " + Quote(text) +
+                         " is out of range (1 byte ... 4194304G)");
+    return value * unit;
+}
+
 PixelDepth ParseDepth(std::string_view option, std::string_view text) {
     if (text == "8") return PixelDepth::Eight;
     if (text == "16") return PixelDepth::Sixteen;
@@ -71,12 +98,8 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
         if (!arg.starts_with("--")) throw UsageError(Quote(arg) + ": unexpected argument");
         seen.Add(arg);
         if (arg == "--size") {
-            const std::int32_t w = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
-            const std::int32_t h = ParseInteger(arg, cursor.Value(arg), 1, MaxImageSide);
-            if (!ImageSizeAllowed(w, h))
-                throw UsageError(std::string(arg) + ": " + std::to_string(w) + " x " +
-                                 std::to_string(h) + " is more than " +
-                                 std::to_string(MaxImagePixels) + " pixels");
+            const std::int32_t w = ParseInteger(arg, cursor.Value(arg), 1, MaxStreamedSide);
+            const std::int32_t h = ParseInteger(arg, cursor.Value(arg), 1, MaxStreamedSide);
             o.size = BitmapSize{w, h};
         } else if (arg == "--onto") {
             o.onto = ParsePath(arg, cursor.Value(arg));
@@ -96,6 +119,10 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
             o.degrees = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--memory") {
+            o.memory = ParseBytes(arg, cursor.Value(arg));
+        } else if (arg == "--threads") {
+            o.threads = static_cast<std::uint32_t>(ParseInteger(arg, cursor.Value(arg), 0, MaxThreads));
         } else {
             UnknownOption("draw", arg);
         }
@@ -117,5 +144,37 @@ DrawOptions ParseDrawOptions(std::span<const std::string> args) {
             throw UsageError("--out: " + Quote(o.out.path) +
                              ": --depth 16 writes PNG only; BMP has no 16-bit greyscale");
     }
+    if (o.size && StreamsNewImage(o)) {
+        const std::string size = std::to_string(o.size->width) + " x " +
+                                 std::to_string(o.size->height);
+        if (o.out.format == ImageFormat::Bmp)
+            throw UsageError("--out: " + Quote(o.out.path) + ": a " + size +
+                             " image is over the --memory budget (or beyond 32768 a side or " +
+                             std::to_string(MaxImagePixels) +
+                             " pixels) and is written in bands, as PNG only; name a .png file");
+        const std::uint64_t bandBytes =
+            static_cast<std::uint64_t>(o.size->width) * BytesPerPixel(o.depth) *
+            static_cast<std::uint64_t>(MinStreamedBandRows(o.size->height));
+        if (bandBytes > o.memory / 2 / StreamedBandSlots) {
+            std::string message = "--memory: ";
+            message.append(std::to_string(o.memory))
+                .append(" bytes are too few to draw a ")
+                .append(size)
+                .append(" image in bands: give at least ")
+                .append(std::to_string(2 * StreamedBandSlots * bandBytes))
+                .append(" (half the budget holds ")
+                .append(std::to_string(StreamedBandSlots))
+                .append(" bands in flight, each of at least ")
+                .append(std::to_string(bandBytes))
+                .append(" bytes)");
+            throw UsageError(message);
+        }
+    }
     return o;
+}
+
+bool StreamsNewImage(const DrawOptions& o) {
+    const std::uint64_t bytes = static_cast<std::uint64_t>(o.size->width) *
+                                static_cast<std::uint64_t>(o.size->height) * BytesPerPixel(o.depth);
+    return bytes > o.memory || !ImageSizeAllowed(o.size->width, o.size->height);
 }

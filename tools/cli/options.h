@@ -56,6 +56,9 @@ constexpr std::uint16_t MaxPixelValue(PixelDepth depth) {
     return depth == PixelDepth::Eight ? 255 : 65535;
 }
 
+// The default of --memory: 1 GiB.
+inline constexpr std::uint64_t DefaultMemoryBudget = std::uint64_t{1} << 30;
+
 struct DrawOptions {
     std::optional<BitmapSize> size; // exactly one of size and onto
     std::optional<std::string> onto;
@@ -67,9 +70,42 @@ struct DrawOptions {
     bool degrees = false;
     bool quiet = false;
     ListRule rule = ListRule::Trace; // --rule trace|centres
+    std::uint32_t threads = 0; // 0 ... MaxThreads; 0: one per core
+    // Images of more bytes than this (width x height x bytes per pixel) are drawn in bands and
+    // streamed to the file, never held whole.
+    std::uint64_t memory = DefaultMemoryBudget;
 };
+
+// The largest side of an image that is streamed: PNG's limit.
+inline constexpr std::int32_t MaxStreamedSide = 2147483647;
+
+// Bands of a streamed image drawn and not yet written at once: one being drawn, one waiting, one
+// being compressed, so that neither side waits for the other.
+inline constexpr std::size_t StreamedBandSlots = 3;
+
+// The fewest rows of a streamed band: an image is cut into at most 2^20 bands, so that the
+// bookkeeping of bands (some 8 bytes each) stays small beside the bands themselves.
+constexpr std::int64_t MinStreamedBandRows(std::int64_t height) {
+    constexpr std::int64_t MostBands = std::int64_t{1} << 20;
+    return (height + MostBands - 1) / MostBands;
+}
+
+// The bytes of one pixel at depth.
+constexpr std::uint64_t BytesPerPixel(PixelDepth depth) {
+    return depth == PixelDepth::Eight ? 1 : 2;
+}
+
+// Precondition: o.size. True when a new image of o.size is drawn in bands and streamed to the file: over o.memory
+// bytes, or beyond what an image in memory may be (image_io/image_limits.h).
+bool StreamsNewImage(const DrawOptions& o);
+
+// The most threads --threads takes: more than any machine this runs on has cores, few enough
+// that a typo (--threads 100000) is refused rather than started.
+inline constexpr std::int32_t MaxThreads = 1024;
 
 // Throws UsageError naming the offending argument, and HelpRequested for -h or --help in the
 // place of an option. At depth 16, a BMP output and --palette are refused: BMP has no 16-bit
-// greyscale in common use, and a greyscale image has no palette to give.
+// greyscale in common use, and a greyscale image has no palette to give. A streamed image
+// (StreamsNewImage) is refused as BMP, and when half the budget cannot hold StreamedBandSlots
+// bands of MinStreamedBandRows rows.
 DrawOptions ParseDrawOptions(std::span<const std::string> args);

@@ -128,53 +128,86 @@ private:
     bool renamed_ = false;
 };
 
-void ReplaceFile(const std::string& target, const std::string& shownName,
-                 std::span<const std::uint8_t> bytes, const struct stat* existing) {
-    TemporaryFile temp(target, shownName);
-    if (existing) {
-        // Owner first: changing it clears set-user-ID bits, which the mode then restores. Only
-        // root may give a file away; anyone else keeps the new file as their own.
-        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
-            if (::fchown(temp.Fd(), existing->st_uid, existing->st_gid) != 0) {
-                // Not allowed: the replacement stays ours, as any file we create would.
+// A regular file's replacement, written piece by piece into the temporary file and renamed into
+// place by Commit; destroyed before that, it removes the temporary file and leaves the target as
+// it was.
+class Replacement {
+public:
+    Replacement(const std::string& target, const std::string& shownName,
+                const struct stat* existing)
+        : temp_(target, shownName), target_(target), shownName_(shownName) {
+        if (existing) {
+            // Owner first: changing it clears set-user-ID bits, which the mode then restores.
+            // Only root may give a file away; anyone else keeps the new file as their own.
+            if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+                if (::fchown(temp_.Fd(), existing->st_uid, existing->st_gid) != 0) {
+                    // Not allowed: the replacement stays ours, as any file we create would.
+                }
             }
+            if (::fchmod(temp_.Fd(), existing->st_mode & 07777) != 0)
+                Fail(shownName, "cannot keep its permissions", errno);
+        } else {
+            // mkstemp makes the file private; give it the permissions a new file would get.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            if (::fchmod(temp_.Fd(), 0666 & ~mask) != 0)
+                Fail(shownName, "cannot set its permissions", errno);
         }
-        if (::fchmod(temp.Fd(), existing->st_mode & 07777) != 0)
-            Fail(shownName, "cannot keep its permissions", errno);
-    } else {
-        // mkstemp makes the file private; give it the permissions a new file would get.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(temp.Fd(), 0666 & ~mask) != 0)
-            Fail(shownName, "cannot set its permissions", errno);
     }
-    WriteAll(temp.Fd(), shownName, bytes);
-    if (replaceHook) replaceHook(temp.Name());
-    if (::fsync(temp.Fd()) != 0) Fail(shownName, "write failed", errno);
-    if (const int error = temp.Close(); error != 0) Fail(shownName, "write failed", error);
-    temp.RenameTo(target, shownName);
-}
+
+    void Write(std::span<const std::uint8_t> bytes) { WriteAll(temp_.Fd(), shownName_, bytes); }
+
+    void Commit() {
+        if (replaceHook) replaceHook(temp_.Name());
+        if (::fsync(temp_.Fd()) != 0) Fail(shownName_, "write failed", errno);
+        if (const int error = temp_.Close(); error != 0) Fail(shownName_, "write failed", error);
+        temp_.RenameTo(target_, shownName_);
+    }
+
+private:
+    TemporaryFile temp_;
+    std::string target_;
+    std::string shownName_;
+};
 
 // Pipes, FIFOs and devices are written where they are: replacing /dev/null by a regular file is
 // never what was meant. No O_CREAT, so a node that vanished is not replaced by a file, and no
 // O_TRUNC, which means nothing to them.
-void WriteInPlace(const std::string& path, const struct stat& seen,
-                  std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) Fail(path, "cannot open it", errno);
-    try {
+class InPlace {
+public:
+    InPlace(const std::string& path, const struct stat& seen) : path_(path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) Fail(path, "cannot open it", errno);
         struct stat opened;
-        if (::fstat(fd, &opened) != 0) Fail(path, "cannot look at it", errno);
+        const int statError = ::fstat(fd_, &opened) == 0 ? 0 : errno;
+        if (statError != 0) {
+            ::close(fd_);
+            Fail(path, "cannot look at it", statError);
+        }
         // A regular file that took the node's place would be overwritten from its start.
-        if ((opened.st_mode & S_IFMT) != (seen.st_mode & S_IFMT))
+        if ((opened.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
+            ::close(fd_);
             Fail(path, "it changed while it was opened");
-        WriteAll(fd, path, bytes);
-    } catch (...) {
-        ::close(fd);
-        throw;
+        }
     }
-    if (::close(fd) != 0) Fail(path, "write failed", errno);
-}
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
+    ~InPlace() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    void Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_, path_, bytes); }
+
+    void Commit() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        if (rc != 0) Fail(path_, "write failed", errno);
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // The name under which the regular file that path leads to (found) can be replaced: path itself
 // unless its last part is a link, else the name the link resolves to.
@@ -219,23 +252,26 @@ NewTarget CreateThroughLink(const std::string& path) {
 
 } // namespace
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
-                 std::ostream& standardOutput) {
+struct OutputFile::Impl {
+    std::ostream* standardOutput = nullptr; // "-"
+    std::optional<Replacement> replacement;
+    std::optional<InPlace> inPlace;
+};
+
+OutputFile::OutputFile(const std::string& path, std::ostream& standardOutput)
+    : impl_(std::make_unique<Impl>()) {
     if (path == StandardOutputName) {
-        standardOutput.write(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<std::streamsize>(bytes.size()));
-        standardOutput.flush();
-        if (!standardOutput) throw FileWriteError("cannot write to standard output");
+        impl_->standardOutput = &standardOutput;
         return;
     }
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Fail(path, "it is a directory");
         if (S_ISREG(st.st_mode)) {
-            ReplaceFile(ReplaceableName(path, st), path, bytes, &st);
+            impl_->replacement.emplace(ReplaceableName(path, st), path, &st);
         } else {
             standardOutput.flush();
-            WriteInPlace(path, st, bytes);
+            impl_->inPlace.emplace(path, st);
         }
         return;
     }
@@ -243,16 +279,43 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
     struct stat own;
     if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
         const NewTarget target = CreateThroughLink(path);
-        ReplaceFile(target.name, path, bytes, target.existing ? &*target.existing : nullptr);
+        impl_->replacement.emplace(target.name, path,
+                                   target.existing ? &*target.existing : nullptr);
     } else {
-        ReplaceFile(path, path, bytes, nullptr);
+        impl_->replacement.emplace(path, path, nullptr);
     }
+}
+
+OutputFile::~OutputFile() = default;
+
+void OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    if (impl_->replacement) return impl_->replacement->Write(bytes);
+    if (impl_->inPlace) return impl_->inPlace->Write(bytes);
+    std::ostream& out = *impl_->standardOutput;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw FileWriteError("cannot write to standard output");
+}
+
+void OutputFile::Commit() {
+    if (impl_->replacement) return impl_->replacement->Commit();
+    if (impl_->inPlace) return impl_->inPlace->Commit();
+    impl_->standardOutput->flush();
+    if (!*impl_->standardOutput) throw FileWriteError("cannot write to standard output");
+}
+
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 std::ostream& standardOutput) {
+    OutputFile file(path, standardOutput);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    ReplaceFile(path, path, bytes, exists ? &st : nullptr);
+    Replacement replacement(path, path, exists ? &st : nullptr);
+    replacement.Write(bytes);
+    replacement.Commit();
 }
 
 void SetReplaceHookForTesting(ReplaceHook hook) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,28 @@ inline constexpr const char* StandardOutputName = "-";
 // Every failure, the final flush and close included, throws FileWriteError naming path.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  std::ostream& standardOutput);
+
+// WriteOutput piece by piece, for an output made while it is written: the constructor looks at
+// path and opens what WriteOutput would write (a regular file's temporary file beside it, a
+// device or pipe where it is), Write adds bytes, Commit ends the output (a regular file's
+// temporary file flushed and renamed to its name, standard output flushed). Destroyed without a
+// Commit that returned, a regular file's temporary file is removed and path left as it was; a
+// pipe or device keeps what it got. Every failure throws FileWriteError naming path, as
+// WriteOutput does; after one, only the destructor may be called. One thread at a time.
+class OutputFile {
+public:
+    OutputFile(const std::string& path, std::ostream& standardOutput);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Write(std::span<const std::uint8_t> bytes);
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Writes bytes to a temporary file in path's directory and renames it to path. An existing
 // file's permission bits (and, where allowed, its owner and group) carry over to the new one;

@@ -22,17 +22,17 @@ using detail::Run;
 
 constexpr Run None{0, -1};
 
-// Where the drawing goes: `image` holds rows firstRow ... firstRow + image.height - 1 of the
-// picture (all of it when firstRow is 0), so that a list can draw one band of rows of a larger
-// image and get exactly that band of the whole drawing. The shape keeps the picture's rows:
-// shifting a fractional centre by the band's row would round it.
+// Where the drawing goes: `image`'s pixel (0, 0) is the picture's (firstColumn, firstRow) (the
+// whole picture when both are 0), so that a list can draw a band or a tile of a larger picture
+// and get exactly that part of the whole drawing. The shape keeps the picture's coordinates:
+// moving a fractional centre into the part would round it.
 template <class T> struct Canvas {
     const BasicImageRef<T>& image;
-    std::int64_t firstRow;
+    std::int64_t firstColumn, firstRow;
 };
 
 template <class T> Canvas<T> Whole(const BasicImageRef<T>& image) {
-    return {image, 0};
+    return {image, 0, 0};
 }
 
 // The picture's rows that rows (of a shape) meet within the canvas; empty when the shape's box
@@ -40,8 +40,9 @@ template <class T> Canvas<T> Whole(const BasicImageRef<T>& image) {
 template <class T> Run VisibleRows(const Canvas<T>& canvas, const CentreShape& shape) {
     const Run rows = shape.Rows(), columns = shape.Columns();
     const std::int64_t top = canvas.firstRow, bottom = top + canvas.image.height - 1;
-    if (shape.IsEmpty() || rows.x1 < top || rows.x0 > bottom || columns.x1 < 0 ||
-        columns.x0 >= canvas.image.width)
+    const std::int64_t left = canvas.firstColumn, right = left + canvas.image.width - 1;
+    if (shape.IsEmpty() || rows.x1 < top || rows.x0 > bottom || columns.x1 < left ||
+        columns.x0 > right)
         return None;
     return {std::max(rows.x0, top), std::min(rows.x1, bottom)};
 }
@@ -50,12 +51,12 @@ template <class T> Run VisibleRows(const Canvas<T>& canvas, const CentreShape& s
 // row. Inline in the loops over the rows, beside the row's own computation.
 template <class P> struct RowWriter {
     const BasicImageRef<typename P::ElementType>& image;
-    std::int64_t firstRow;
+    std::int64_t firstColumn, firstRow;
     P pixels;
     bool streaming;
     [[gnu::always_inline]] void operator()(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-        x0 = std::max<std::int64_t>(x0, 0);
-        x1 = std::min<std::int64_t>(x1, image.width - 1);
+        x0 = std::max<std::int64_t>(x0 - firstColumn, 0);
+        x1 = std::min<std::int64_t>(x1 - firstColumn, image.width - 1);
         if (x0 > x1) return;
         pixels.Run(image.pixels + static_cast<std::ptrdiff_t>(y - firstRow) * image.stride +
                        pixels.Across(x0),
@@ -71,10 +72,11 @@ bool Streams(const BasicImageRef<typename P::ElementType>& image, const Subpixel
     return P::CanStream && visible > span_bytes::StreamingPixels;
 }
 
-template <class P>
-RowWriter<P> WriterOf(const BasicImageRef<typename P::ElementType>& image, std::int64_t firstRow,
+// canvas is of the caller's pixel type, image of the elements that the writers store.
+template <class P, class T>
+RowWriter<P> WriterOf(const BasicImageRef<typename P::ElementType>& image, const Canvas<T>& canvas,
                       const P& pixels, bool streaming) {
-    return {image, firstRow, pixels, streaming};
+    return {image, canvas.firstColumn, canvas.firstRow, pixels, streaming};
 }
 
 // The outline's pixels of row `run`, between the rows above and below: every pixel of the run
@@ -136,7 +138,7 @@ void FillAs(const Canvas<T>& canvas, const SubpixelEllipse& e, const BasicColour
         const auto pixels = pixelsOf(detail::AsElements(colour));
         using P = decltype(pixels);
         const bool streaming = Streams<P>(elements, e);
-        const auto write = WriterOf(elements, canvas.firstRow, pixels, streaming);
+        const auto write = WriterOf(elements, canvas, pixels, streaming);
         ForEachRow(canvas, shape,
                    [&](std::int64_t y, Run run) { write(y, run.x0, run.x1); });
         if (streaming) span_bytes::EndStreaming();
@@ -150,7 +152,7 @@ void OutlineAs(const Canvas<T>& canvas, const SubpixelEllipse& e,
     const CentreShape shape(e);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
-        const auto write = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(colour)), false);
+        const auto write = WriterOf(elements, canvas, pixelsOf(detail::AsElements(colour)), false);
         ForEachRowWithNeighbours(canvas, shape,
                                  [&](std::int64_t y, Run above, Run run, Run below) {
                                      OutlineRow(y, above, run, below, write);
@@ -168,8 +170,8 @@ void FillOutlinedAs(const Canvas<T>& canvas, const SubpixelEllipse& e,
         const auto fillPixels = pixelsOf(detail::AsElements(fill));
         using P = decltype(fillPixels);
         const bool streaming = Streams<P>(elements, e);
-        const auto writeFill = WriterOf(elements, canvas.firstRow, fillPixels, streaming);
-        const auto writeOutline = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(outline)), false);
+        const auto writeFill = WriterOf(elements, canvas, fillPixels, streaming);
+        const auto writeOutline = WriterOf(elements, canvas, pixelsOf(detail::AsElements(outline)), false);
         // Row by row, each pixel receives the fill before the outline, as from the two calls.
         ForEachRowWithNeighbours(canvas, shape,
                                  [&](std::int64_t y, Run above, Run run, Run below) {
@@ -193,7 +195,7 @@ void RingAs(const Canvas<T>& canvas, const SubpixelEllipse& e, double width,
     const CentreShape outer(outerEllipse), inner(innerEllipse);
     const auto elements = detail::AsElements(image);
     detail::WithPixels(elements, op, [&](auto pixelsOf) {
-        const auto write = WriterOf(elements, canvas.firstRow, pixelsOf(detail::AsElements(colour)), false);
+        const auto write = WriterOf(elements, canvas, pixelsOf(detail::AsElements(colour)), false);
         ForEachRow(canvas, outer, [&](std::int64_t y, Run run) {
             const Run hole = inner.Row(y);
             if (hole.Empty()) {
@@ -262,9 +264,9 @@ void CheckCentreItem(const char* function, const BasicImageRef<T>& image,
 }
 
 template <class T>
-void CentrePaintRows(const BasicImageRef<T>& rows, std::int64_t firstRow, const SubpixelEllipse& e,
-                     const BasicPaint<T>& paint, double width) {
-    const Canvas<T> canvas{rows, firstRow};
+void CentrePaintPart(const BasicImageRef<T>& part, std::int64_t firstColumn, std::int64_t firstRow,
+                     const SubpixelEllipse& e, const BasicPaint<T>& paint, double width) {
+    const Canvas<T> canvas{part, firstColumn, firstRow};
     const auto outline = [&](const BasicColour<T>& colour, Op op) {
         if (width > 0)
             RingAs(canvas, e, width, colour, op);
@@ -286,7 +288,7 @@ void CentreDraw(BasicImageRef<T> image, const SubpixelEllipse& e, const BasicPai
     FpuScope fpu;
     CheckImage("Draw", image);
     CheckCentreItem("Draw", image, e, paint, 0);
-    CentrePaintRows(image, 0, e, paint, 0);
+    CentrePaintPart(image, 0, 0, e, paint, 0);
 }
 
 Box CentreReach(const SubpixelEllipse& e, double width) {
@@ -369,7 +371,7 @@ void Ring(BasicImageRef<T> image, const SubpixelEllipse& e, double width,
     template void detail::CheckCentreItem<T>(const char*, const BasicImageRef<T>&,                 \
                                              const SubpixelEllipse&, const BasicPaint<T>&,         \
                                              double);                                              \
-    template void detail::CentrePaintRows<T>(const BasicImageRef<T>&, std::int64_t,                \
+    template void detail::CentrePaintPart<T>(const BasicImageRef<T>&, std::int64_t, std::int64_t,  \
                                              const SubpixelEllipse&, const BasicPaint<T>&, double);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE

@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <thread>
 
 namespace ovantra {
@@ -61,8 +64,25 @@ double RowsByReach(double reach, std::int32_t height) {
     return std::min(2 * (std::floor(reach) + 1) + 1, static_cast<double>(height));
 }
 
+// Where a part of the image (a band's view) lies in the items' picture: its pixel (0, 0) is the
+// picture's (column, row).
+struct Offset {
+    std::int64_t column, row;
+};
+
+// An ellipse moved by -offset; nullopt when its centre leaves the int32 range, where the whole
+// ellipse lies more than its reach (at most 2^20 + 2) beyond the part's edges (offsets are at
+// least 0), so that it has nothing to draw there.
+std::optional<Ellipse> Moved(Ellipse e, Offset offset) {
+    const std::int64_t cx = std::int64_t{e.cx} - offset.column, cy = std::int64_t{e.cy} - offset.row;
+    if (cx < INT32_MIN || cy < INT32_MIN) return std::nullopt;
+    e.cx = static_cast<std::int32_t>(cx);
+    e.cy = static_cast<std::int32_t>(cy);
+    return e;
+}
+
 // What DrawList needs to know of an item of either rule: its checks, a bound on its rows, the
-// bands it meets, and its drawing onto a band of rows.
+// bands it meets, and its drawing onto a part of the picture.
 template <class T> struct ItemRule;
 
 template <class T> struct ItemRule<ListItem<T>> {
@@ -70,14 +90,17 @@ template <class T> struct ItemRule<ListItem<T>> {
         detail::CheckEllipseAndPaint(Function, image, item.ellipse, item.paint);
     }
     static double Reach(const ListItem<T>& item) { return std::max(item.ellipse.a, item.ellipse.b); }
-    static void Place(detail::BandPlan& plan, std::size_t i, const ListItem<T>& item) {
-        plan.Place(i, item.ellipse);
+    static void Place(detail::BandPlan& plan, std::size_t i, const ListItem<T>& item,
+                      Offset origin) {
+        if (const std::optional<Ellipse> e = Moved(item.ellipse, origin))
+            plan.Place(i, *e);
+        else
+            plan.Place(i, Box{0, 0, -1, -1});
     }
-    static void Paint(const BasicImageRef<T>& rows, std::int32_t firstRow, const ListItem<T>& item) {
-        Ellipse e = item.ellipse;
-        // An item of this band lies within a of its rows, so the centre stays an int32.
-        e.cy = static_cast<std::int32_t>(std::int64_t{e.cy} - firstRow);
-        detail::PaintAs(rows, e, item.paint);
+    static void Paint(const BasicImageRef<T>& part, Offset offset, const ListItem<T>& item) {
+        // The trace's pixels move with a whole-pixel centre, and drawing is clipped exactly.
+        if (const std::optional<Ellipse> e = Moved(item.ellipse, offset))
+            detail::PaintAs(part, *e, item.paint);
     }
 };
 
@@ -88,24 +111,28 @@ template <class T> struct ItemRule<CentreListItem<T>> {
     static double Reach(const CentreListItem<T>& item) {
         return std::max(item.ellipse.a, item.ellipse.b) + item.width / 2;
     }
-    static void Place(detail::BandPlan& plan, std::size_t i, const CentreListItem<T>& item) {
-        plan.Place(i, detail::CentreReach(item.ellipse, item.width));
+    static void Place(detail::BandPlan& plan, std::size_t i, const CentreListItem<T>& item,
+                      Offset origin) {
+        const Box box = detail::CentreReach(item.ellipse, item.width);
+        plan.Place(i, Box{box.x0 - origin.column, box.y0 - origin.row, box.x1 - origin.column,
+                          box.y1 - origin.row});
     }
-    static void Paint(const BasicImageRef<T>& rows, std::int32_t firstRow,
-                      const CentreListItem<T>& item) {
-        detail::CentrePaintRows(rows, firstRow, item.ellipse, item.paint, item.width);
+    static void Paint(const BasicImageRef<T>& part, Offset offset, const CentreListItem<T>& item) {
+        detail::CentrePaintPart(part, offset.column, offset.row, item.ellipse, item.paint,
+                                item.width);
     }
 };
 
 template <class T, class Item>
-void DrawBand(const BasicImageRef<T>& image, const Item* items, const detail::BandPlan& plan,
-              std::size_t band) {
+void DrawBand(const BasicImageRef<T>& image, Offset origin, const Item* items,
+              const detail::BandPlan& plan, std::size_t band) {
     const std::int32_t first = plan.FirstRow(band);
     BasicImageRef<T> rows = image;
     rows.pixels = image.pixels + static_cast<std::ptrdiff_t>(first) * image.stride;
     rows.height = plan.Rows(band);
+    const Offset offset{origin.column, origin.row + first};
     for (const std::size_t* i = plan.Begin(band); i != plan.End(band); ++i)
-        ItemRule<Item>::Paint(rows, first, items[*i]);
+        ItemRule<Item>::Paint(rows, offset, items[*i]);
 }
 
 template <class T, class Item>
@@ -119,6 +146,15 @@ void DrawItems(BasicImageRef<T> image, const Item* items, std::size_t count,
                                    "; it must be >= 0");
     if (items == nullptr && count > 0)
         detail::Fail(Function, "items is null for count " + std::to_string(count));
+    for (const auto& [name, value] : {std::pair{"firstColumn", options.firstColumn},
+                                      std::pair{"firstRow", options.firstRow}})
+        if (value < 0 || value > INT32_MAX)
+            detail::Fail(Function, std::string("options.")
+                                       .append(name)
+                                       .append(" is ")
+                                       .append(std::to_string(value))
+                                       .append("; it must be 0 ... 2147483647"));
+    const Offset origin{options.firstColumn, options.firstRow};
     double rows = 0;
     for (std::size_t i = 0; i < count; ++i) {
         try {
@@ -139,7 +175,7 @@ void DrawItems(BasicImageRef<T> image, const Item* items, std::size_t count,
                                rows / static_cast<double>(count));
     if (bandHeight == image.height) {
         // One band: the list in order on the whole image, with nothing to sort.
-        for (std::size_t i = 0; i < count; ++i) Rule::Paint(image, 0, items[i]);
+        for (std::size_t i = 0; i < count; ++i) Rule::Paint(image, origin, items[i]);
         return;
     }
 
@@ -151,7 +187,8 @@ void DrawItems(BasicImageRef<T> image, const Item* items, std::size_t count,
         const detail::FpuScope scope;
         for (std::size_t c; !placers.Stopped() && (c = nextChunk++) < chunks;) {
             const std::size_t end = std::min(count, (c + 1) * PlaceChunk);
-            for (std::size_t i = c * PlaceChunk; i < end; ++i) Rule::Place(plan, i, items[i]);
+            for (std::size_t i = c * PlaceChunk; i < end; ++i)
+                Rule::Place(plan, i, items[i], origin);
         }
     });
     plan.Sort();
@@ -162,7 +199,7 @@ void DrawItems(BasicImageRef<T> image, const Item* items, std::size_t count,
     drawers.Run([&] {
         const detail::FpuScope scope;
         for (std::size_t b; !drawers.Stopped() && (b = nextBand++) < plan.Bands();)
-            DrawBand(image, items, plan, b);
+            DrawBand(image, origin, items, plan, b);
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -342,6 +344,73 @@ TEST(DrawListCentres, RefusesABadWidthAndDrawsNothing) {
         EXPECT_NE(refusal(width).find("ovantra::DrawList: items[1].width is "), std::string::npos)
             << refusal(width);
     EXPECT_TRUE(pixels == before);
+}
+
+// A tile of a larger picture, drawn with the items in the picture's coordinates, is exactly that
+// tile of the whole picture's drawing, for either rule, whatever the threads and bands. The
+// centre rule's items are not moved into the tile: a centre such as -2^-50 would round there.
+template <class Item> void ExpectTilesOfThePicture(const std::vector<Item>& items) {
+    constexpr std::int32_t W = 150, H = 120;
+    std::vector<std::uint8_t> whole(W * H, 0);
+    ovantra::DrawList(ovantra::ImageRef{whole.data(), W, H, W}, items.data(), items.size(), {1, 0});
+    for (const auto [x0, y0, w, h] : {std::array{0, 0, W, H}, std::array{37, 0, 50, 120},
+                                      std::array{0, 61, 150, 3}, std::array{101, 77, 49, 43},
+                                      std::array{149, 119, 1, 1}}) {
+        for (const std::uint32_t threads : {1u, 3u}) {
+            std::vector<std::uint8_t> tile(static_cast<std::size_t>(w * h), 0);
+            ovantra::DrawListOptions options{threads, threads == 1 ? 0 : 1};
+            options.firstColumn = x0;
+            options.firstRow = y0;
+            ovantra::DrawList(ovantra::ImageRef{tile.data(), w, h, w}, items.data(), items.size(),
+                              options);
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(tile[static_cast<std::size_t>(y * w + x)],
+                              whole[static_cast<std::size_t>((y0 + y) * W + x0 + x)])
+                        << "tile at " << x0 << ", " << y0 << ", pixel " << x << ", " << y << ", "
+                        << threads << " threads";
+        }
+    }
+}
+
+TEST(DrawListParts, ATileIsThatPartOfThePicture) {
+    std::mt19937_64 random(21);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    std::vector<Item<std::uint8_t>> trace;
+    std::vector<CentreItem<std::uint8_t>> centres;
+    for (int i = 0; i < 80; ++i) {
+        const double a = uniform(0.5, 70), b = uniform(0.5, 70), angle = uniform(-4, 4);
+        const auto colour = static_cast<std::uint8_t>(1 + i);
+        trace.push_back({{static_cast<std::int32_t>(uniform(-60, 210)),
+                          static_cast<std::int32_t>(uniform(-60, 180)), a, b, angle},
+                         {colour, static_cast<std::uint8_t>(255 - i)}});
+        centres.push_back({{uniform(-60, 210), uniform(-60, 180), a, b, angle},
+                           {colour, {}, std::uint8_t{0x81}},
+                           i % 3 == 0 ? uniform(0.5, 6) : 0});
+    }
+    // A circle through pixel centres whose own centre is a hair off the grid.
+    centres.push_back({{-0x1p-50, 60, 100, 100, 0}, {std::uint8_t{7}, std::uint8_t{9}}, 0});
+    centres.push_back({{140.5, 0x1p-45, 90, 30.25, 0}, {{}, std::uint8_t{3}}, 2});
+    ExpectTilesOfThePicture(trace);
+    ExpectTilesOfThePicture(centres);
+}
+
+TEST(DrawListParts, RefusesAnOffsetOutsideTheRange) {
+    std::vector<std::uint8_t> pixels(16, 0);
+    const Item<std::uint8_t> item{{1, 1, 2, 1.5, 0.3}, {9, 4}};
+    for (const std::int64_t bad : {std::int64_t{-1}, std::int64_t{1} << 31}) {
+        ovantra::DrawListOptions options;
+        options.firstRow = bad;
+        EXPECT_THROW(ovantra::DrawList(ovantra::ImageRef{pixels.data(), 4, 4, 4}, &item, 1, options),
+                     ovantra::Error);
+        options.firstRow = 0;
+        options.firstColumn = bad;
+        EXPECT_THROW(ovantra::DrawList(ovantra::ImageRef{pixels.data(), 4, 4, 4}, &item, 1, options),
+                     ovantra::Error);
+    }
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 0; }));
 }
 
 } // namespace

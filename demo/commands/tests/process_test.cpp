@@ -265,6 +265,44 @@ TEST(RenderProcess, SignalDuringTheWriteLeavesNothingBehind) {
     }
 }
 
+// A streamed draw (over its --memory budget) stopped once every band is in the temporary file:
+// the temporary file goes and an old file keeps its bytes, as for an image written whole.
+TEST(RenderProcess, SignalDuringAStreamedDrawLeavesNothingBehind) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const bool exists : {true, false}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (exists ? ", over a file" : ", new"));
+            TempDir dir, out;
+            const std::string path = out.File("out.png");
+            if (exists) std::ofstream(path) << "old";
+            std::ofstream(dir.File("list.csv")) << "cx,cy,a,b,angle,fill\n5,5,20,9,0.5,7\n";
+            int ready[2], wait[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(wait), 0);
+            const int readyRead = High(ready[0]), readyWrite = High(ready[1]);
+            const int waitRead = High(wait[0]), waitWrite = High(wait[1]);
+            const pid_t pid = Start(OVANTRA_RENDER_PROBE,
+                                    {"draw", "--size", "300", "200", "--memory", "4K",
+                                     "--ellipses", dir.File("list.csv"), "--out", path},
+                                    dir.File("err"), {{readyWrite, 3}, {waitRead, 4}});
+            ::close(readyWrite);
+            ::close(waitRead);
+            char said = 0;
+            const bool reached = ::read(readyRead, &said, 1) == 1;
+            if (reached) ::kill(pid, sig);
+            ::close(waitWrite);
+            const int status = WaitStatus(pid);
+            ::close(readyRead);
+            ASSERT_TRUE(reached) << FileText(dir.File("err"));
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+            EXPECT_EQ(out.Entries(),
+                      exists ? std::vector<std::string>{"out.png"} : std::vector<std::string>{});
+            if (exists) {
+                EXPECT_EQ(FileText(path), "old");
+            }
+        }
+    }
+}
+
 // The longest name a folder takes is written, and nothing else is left there.
 TEST(RenderProcess, WritesTheLongestName) {
     TempDir dir, out;

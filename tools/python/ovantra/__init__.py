@@ -2,7 +2,9 @@
 
 Images are writable numpy arrays indexed ``[y, x]`` (or ``[y, x, channel]``) with row 0 at the
 top; any view of one, strided or reversed (``img[::2, ::-1]``, ``rgb[:, :, 1]``), is drawn in
-place. Centres are pixels: a float centre is rounded to the nearest pixel, ties to even.
+place. Under the default rule, the trace, centres are pixels: a float centre is rounded to the
+nearest pixel, ties to even; ``rule="centres"`` fills exactly the pixels whose centres lie in the
+ellipse, its centre unrounded, and ``width=`` makes outlines rings.
 Semi-axes ``a`` and ``b`` are in pixels, in either order, and ``angle`` is in radians,
 counter-clockwise as the image is seen. Ellipses are clipped to the image, colours are checked
 against the image's dtype, and every call checks all of its arguments before it draws anything.

@@ -14,6 +14,9 @@ from ._ovantra import Error
 
 REQUIRED_COLUMNS = ("cx", "cy", "a", "b", "angle")
 COLOUR_COLUMNS = ("fill", "outline", "xor", "or")
+# The ring width of a row's outlines under the centre rule; missing (NaN, None): the fill's
+# boundary.
+WIDTH_COLUMN = "width"
 
 Column = npt.NDArray[np.float64]
 # A colour column as the module takes it: int64, uint64 or float64 values, (rows,) or
@@ -22,8 +25,8 @@ ColourColumn = tuple[npt.NDArray[Any], Optional[npt.NDArray[np.bool_]]]
 
 
 class ListColumns(NamedTuple):
-    """The columns of a list of ellipses: the geometry as float64, one value per row, and the
-    colour columns that the table has."""
+    """The columns of a list of ellipses: the geometry as float64, one value per row, the
+    colour columns that the table has, and its ring widths (NaN where missing), if it has them."""
 
     cx: Column
     cy: Column
@@ -31,6 +34,7 @@ class ListColumns(NamedTuple):
     b: Column
     angle: Column
     colours: dict[str, ColourColumn]
+    width: Optional[Column] = None
 
 
 def _raw_columns(table: Any) -> dict[str, Any]:
@@ -117,10 +121,10 @@ def list_columns(table: Any) -> ListColumns:
     """
     raw = _raw_columns(table)
     for name in raw:
-        if name not in REQUIRED_COLUMNS + COLOUR_COLUMNS:
+        if name not in REQUIRED_COLUMNS + COLOUR_COLUMNS + (WIDTH_COLUMN,):
             raise Error(
                 f"table: unknown column {name!r} (columns are "
-                + " ".join(REQUIRED_COLUMNS + COLOUR_COLUMNS)
+                + " ".join(REQUIRED_COLUMNS + COLOUR_COLUMNS + (WIDTH_COLUMN,))
                 + ")"
             )
     for name in REQUIRED_COLUMNS:
@@ -131,10 +135,13 @@ def list_columns(table: Any) -> ListColumns:
 
     geometry = {name: _geometry(name, raw[name]) for name in REQUIRED_COLUMNS}
     colours = {name: _colour(name, raw[name]) for name in COLOUR_COLUMNS if name in raw}
+    width = _geometry(WIDTH_COLUMN, raw[WIDTH_COLUMN]) if WIDTH_COLUMN in raw else None
     rows = len(geometry["cx"])
     lengths = [(name, len(column)) for name, column in geometry.items()]
+    if width is not None:
+        lengths.append((WIDTH_COLUMN, len(width)))
     lengths += [(name, len(values)) for name, (values, _) in colours.items()]
     for name, length in lengths:
         if length != rows:
             raise Error(f"table: column {name!r} has {length} rows, the others {rows}")
-    return ListColumns(**geometry, colours=colours)
+    return ListColumns(**geometry, colours=colours, width=width)

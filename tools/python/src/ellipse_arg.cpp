@@ -3,6 +3,7 @@
 
 #include "list/list_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,6 +21,21 @@ void CheckSemiAxis(double value, const char* name, const std::string& where) {
     if (!(std::isfinite(value) && value >= ovantra::MinSemiAxis && value <= ovantra::MaxSemiAxis)) {
         throw ovantra::Error(Prefix(where) + name + " is " + Text(value) +
                              "; it must be finite, at least 0.5 and at most 1048576");
+    }
+}
+
+// As the library compares: in double, whose rounding is monotone and holds both limits.
+void CheckCentre(double c, const char* name, double reach, const char* whose,
+                 const std::string& where) {
+    if (!std::isfinite(c)) {
+        throw ovantra::Error(Prefix(where) + name + " is " + Text(c) + "; it must be finite");
+    }
+    if (!(c - reach >= -2147483648.0 && c + reach < 2147483648.0)) {
+        std::string message = Prefix(where);
+        message.append(name).append(" is ").append(Text(c)).append("; ").append(whose);
+        message.append(" would reach beyond the int32 range, ").append(Text(reach));
+        message.append(" to either side");
+        throw ovantra::Error(message);
     }
 }
 
@@ -64,6 +80,39 @@ ovantra::Ellipse CheckedEllipse(double cx, double cy, double a, double b, double
     e.b = b;
     e.angle = angle;
     return e;
+}
+
+ovantra::SubpixelEllipse CheckedSubpixel(double cx, double cy, double a, double b, double angle,
+                                         const std::string& where) {
+    for (const auto& [value, name] : {std::pair{a, "a"}, std::pair{b, "b"}}) {
+        if (!(std::isfinite(value) && value >= 0 && value <= ovantra::MaxSemiAxis)) {
+            throw ovantra::Error(Prefix(where) + name + " is " + Text(value) +
+                                 "; it must be finite, at least 0 and at most 1048576");
+        }
+    }
+    if (!std::isfinite(angle)) {
+        throw ovantra::Error(Prefix(where) + "angle is " + Text(angle) + "; it must be finite");
+    }
+    const double reach = std::max(a, b);
+    CheckCentre(cx, "cx", reach, "its pixels", where);
+    CheckCentre(cy, "cy", reach, "its pixels", where);
+    return {cx, cy, a, b, angle};
+}
+
+void CheckRing(const ovantra::SubpixelEllipse& e, double width, const std::string& where) {
+    if (!(std::isfinite(width) && width > 0)) {
+        throw ovantra::Error(Prefix(where) + "width is " + Text(width) +
+                             "; it must be finite and > 0");
+    }
+    const double a = e.a + width / 2, b = e.b + width / 2;
+    if (!(a <= ovantra::MaxSemiAxis && b <= ovantra::MaxSemiAxis)) {
+        throw ovantra::Error(Prefix(where) + "width is " + Text(width) +
+                             "; the outer semi-axes a + width / 2 and b + width / 2 must be at "
+                             "most 1048576");
+    }
+    const double reach = std::max(a, b);
+    CheckCentre(e.cx, "cx", reach, "the ring's pixels", where);
+    CheckCentre(e.cy, "cy", reach, "the ring's pixels", where);
 }
 
 std::string PythonMessage(const std::string& libraryMessage, const std::string& where) {

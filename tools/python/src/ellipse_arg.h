@@ -21,6 +21,17 @@ double NumberArg(const pybind11::handle& value, const std::string& function, con
 ovantra::Ellipse CheckedEllipse(double cx, double cy, double a, double b, double angle,
                                 const std::string& where);
 
+// The same numbers for the centre rule, unrounded, checked as the library checks a
+// SubpixelEllipse: finite; 0 <= a, b <= 2^20; every pixel within max(a, b) of the centre in the
+// int32 range.
+ovantra::SubpixelEllipse CheckedSubpixel(double cx, double cy, double a, double b, double angle,
+                                         const std::string& where);
+
+// Checks a ring of width around e (from CheckedSubpixel) as the library's Ring does: width
+// finite and > 0, and its outer ellipse, of semi-axes a + width / 2 and b + width / 2, within
+// the same limits.
+void CheckRing(const ovantra::SubpixelEllipse& e, double width, const std::string& where);
+
 // The library's message for a refusal, reworded for Python: "ovantra::Fill: ellipse.b is ..."
 // becomes "<where>: b is ...".
 std::string PythonMessage(const std::string& libraryMessage, const std::string& where);

@@ -3,6 +3,7 @@
 #include "colour_arg.h"
 #include "ellipse_arg.h"
 #include "library_colour.h"
+#include "number_text.h"
 
 #include <ovantra/ovantra.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -28,12 +30,45 @@ std::size_t RowCount(const ListColumns& columns) {
             throw ovantra::Error("table: the columns differ in length");
         }
     }
+    if (columns.width && static_cast<std::size_t>(columns.width->size()) != rows) {
+        throw ovantra::Error("table: the columns differ in length");
+    }
     return rows;
 }
 
-ovantra::Ellipse RowEllipse(const ListColumns& c, std::size_t i) {
-    return CheckedEllipse(c.cx.data()[i], c.cy.data()[i], c.a.data()[i], c.b.data()[i],
-                          c.angle.data()[i], "");
+// A row's ellipse as its rule draws it, and its ring width: 0 where the outline is the fill's
+// boundary.
+struct RowGeometry {
+    ovantra::Ellipse traced{};
+    ovantra::SubpixelEllipse centred{};
+    double width = 0;
+};
+
+RowGeometry CheckedGeometry(const ListColumns& c, std::size_t i) {
+    const double cx = c.cx.data()[i], cy = c.cy.data()[i], a = c.a.data()[i], b = c.b.data()[i];
+    const double angle = c.angle.data()[i];
+    RowGeometry shape;
+    // Missing (NaN) or 0: the fill's boundary, as the command line's empty or 0 width.
+    const double width = c.width ? c.width->data()[i] : 0;
+    const bool ring = !(std::isnan(width) || width == 0);
+    if (c.rule == Rule::Trace) {
+        shape.traced = CheckedEllipse(cx, cy, a, b, angle, "");
+        if (ring) {
+            throw ovantra::Error("column 'width': a ring needs rule='centres'; leave the width "
+                                 "missing (NaN or None) or 0 under the trace");
+        }
+        return shape;
+    }
+    shape.centred = CheckedSubpixel(cx, cy, a, b, angle, "");
+    if (ring) {
+        if (!(std::isfinite(width) && width > 0)) {
+            throw ovantra::Error("width is " + Text(width) + "; it must be finite and >= 0 (0 or " +
+                                 "missing: the fill's boundary)");
+        }
+        CheckRing(shape.centred, width, "");
+        shape.width = width;
+    }
+    return shape;
 }
 
 // Runs check on row i, naming the row in what it throws. Messages are made only on failure:
@@ -118,21 +153,36 @@ private:
 
 template <class T>
 struct Row {
-    ovantra::Ellipse e;
+    RowGeometry shape;
     ovantra::BasicPaint<T> paint;
 };
 
-// Whether any pixel of the image may be drawn: the drawing stays within max(a, b) + 1 of the
-// centre (the outline within a pixel of the curve), so a box a pixel wider still holds it.
-bool MayMeet(const ovantra::Ellipse& e, const ImageArg& image) {
+// Whether a checked row may meet the image, whose pixel (0, 0) is the list's (originX, originY).
+// The rows keep the list's coordinates: DrawList is told where the image lies, since moving a
+// fractional centre into the image's frame could round it. The trace stays within max(a, b) + 1
+// of its centre (the outline within a pixel of the curve), the centre rule within max(a, b) (plus
+// half a ring's width), so a box a pixel wider still holds either.
+template <class T>
+bool MayMeet(const Row<T>& row, const ListColumns& columns, const ImageArg& image) {
     if (image.Empty()) return false;
-    const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
-    return e.cx + reach >= 0 && e.cx - reach < image.width && e.cy + reach >= 0 &&
-           e.cy - reach < image.height;
+    if (columns.rule == Rule::Trace) {
+        const ovantra::Ellipse& e = row.shape.traced;
+        const std::int64_t x = e.cx - columns.originX, y = e.cy - columns.originY;
+        const auto reach = static_cast<std::int64_t>(std::ceil(std::max(e.a, e.b))) + 2;
+        return x + reach >= 0 && x - reach < image.width && y + reach >= 0 &&
+               y - reach < image.height;
+    }
+    const ovantra::SubpixelEllipse& e = row.shape.centred;
+    const double x = e.cx - static_cast<double>(columns.originX);
+    const double y = e.cy - static_cast<double>(columns.originY);
+    const double reach = std::max(e.a, e.b) + row.shape.width / 2 + 2;
+    return x + reach >= 0 && x - reach < image.width && y + reach >= 0 && y - reach < image.height;
 }
 
-template <class T>
-std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& columns) {
+// Checks every row, and hands those that may meet the image, placed in its frame, to keep in
+// the list's order.
+template <class T, class Keep>
+void CheckedRows(const ImageArg& image, const ListColumns& columns, Keep&& keep) {
     const std::size_t rows = RowCount(columns);
     std::optional<ColourReader<T>> fill, outline, xorOutline, orFill;
     for (const ColourColumn& column : columns.colours) {
@@ -143,10 +193,9 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
         else throw ovantra::Error("table: unknown column '" + column.name + "'");
     }
 
-    std::vector<Row<T>> kept;
     for (std::size_t i = 0; i < rows; ++i) {
-        const Row<T> row = InRow(i, [&] {
-            Row<T> checked{RowEllipse(columns, i), {}};
+        Row<T> row = InRow(i, [&] {
+            Row<T> checked{CheckedGeometry(columns, i), {}};
             const auto paint = [&](const std::optional<ColourReader<T>>& reader) {
                 std::optional<ovantra::BasicColour<T>> colour;
                 if (reader) {
@@ -171,43 +220,77 @@ std::vector<Row<T>> CheckedRows(const ImageArg& image, const ListColumns& column
             }
             return checked;
         });
-        if (MayMeet(row.e, image)) kept.push_back(row);
+        if (MayMeet(row, columns, image)) keep(row);
     }
-    return kept;
 }
 
 } // namespace
 
-void DrawColumns(const ImageArg& image, const ListColumns& columns) {
+namespace {
+
+// The library's own refusals (none are expected: every row is checked first) in Python's words.
+template <class F>
+void AsDrawList(F&& draw) {
+    try {
+        draw();
+    } catch (const ovantra::Error& error) {
+        throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
+    }
+}
+
+} // namespace
+
+void DrawColumns(const ImageArg& image, const ListColumns& columns, std::uint32_t threads) {
+    ovantra::DrawListOptions options{threads, 0};
+    options.firstColumn = columns.originX;
+    options.firstRow = columns.originY;
     WithElementType(image.type, [&](auto tag) {
         using T = typename decltype(tag)::Type;
-        const std::vector<Row<T>> rows = CheckedRows<T>(image, columns);
         const ovantra::BasicImageRef<T> ref = image.Ref<T>();
-        try {
-            py::gil_scoped_release unlocked;
-            for (const Row<T>& row : rows) ovantra::Draw(ref, row.e, row.paint);
-        } catch (const ovantra::Error& error) {
-            throw ovantra::Error(PythonMessage(error.what(), "draw_list"));
+        const auto draw = [&](const auto& items) {
+            AsDrawList([&] {
+                py::gil_scoped_release unlocked;
+                ovantra::DrawList(ref, items.data(), items.size(), options);
+            });
+        };
+        if (columns.rule == Rule::Trace) {
+            std::vector<ovantra::ListItem<T>> items;
+            CheckedRows<T>(image, columns, [&](const Row<T>& row) {
+                items.push_back({row.shape.traced, row.paint});
+            });
+            draw(items);
+        } else {
+            std::vector<ovantra::CentreListItem<T>> items;
+            CheckedRows<T>(image, columns, [&](const Row<T>& row) {
+                items.push_back({row.shape.centred, row.paint, row.shape.width});
+            });
+            draw(items);
         }
     });
 }
 
-py::array_t<std::int64_t> PlacedBoxes(const ListColumns& columns) {
+py::array_t<std::int64_t> RowBounds(const ListColumns& columns) {
     const std::size_t rows = RowCount(columns);
-    py::array_t<std::int64_t> boxes({static_cast<py::ssize_t>(rows), py::ssize_t{6}});
-    auto out = boxes.mutable_unchecked<2>();
+    py::array_t<std::int64_t> result({static_cast<py::ssize_t>(rows), py::ssize_t{4}});
+    auto boxes = result.mutable_unchecked<2>();
     for (std::size_t i = 0; i < rows; ++i) {
         const auto r = static_cast<py::ssize_t>(i);
-        const ovantra::Ellipse e = InRow(i, [&] { return RowEllipse(columns, i); });
-        const ovantra::Box box = ovantra::Bounds(e);
-        out(r, 0) = e.cx;
-        out(r, 1) = e.cy;
-        out(r, 2) = box.x0;
-        out(r, 3) = box.y0;
-        out(r, 4) = box.x1;
-        out(r, 5) = box.y1;
+        const RowGeometry shape = InRow(i, [&] { return CheckedGeometry(columns, i); });
+        ovantra::Box box{};
+        if (columns.rule == Rule::Trace) {
+            box = ovantra::Bounds(shape.traced);
+        } else {
+            ovantra::SubpixelEllipse outer = shape.centred;
+            outer.a += shape.width / 2;
+            outer.b += shape.width / 2;
+            box = ovantra::Bounds(outer);
+        }
+        boxes(r, 0) = box.x0;
+        boxes(r, 1) = box.y0;
+        boxes(r, 2) = box.x1;
+        boxes(r, 3) = box.y1;
     }
-    return boxes;
+    return result;
 }
 
 } // namespace ovantra_python

@@ -16,10 +16,17 @@ struct EllipseArgs {
     pybind11::handle angle;
 };
 
-// first is the colour (the fill colour of FillOutlined, whose outline colour is second); op is
-// "xor" for OutlineXor.
+// How to draw: op is "xor" for OutlineXor; rule "trace" or "centres"; width None, or under the
+// centre rule the width of the ring that the outline becomes.
+struct DrawingArgs {
+    pybind11::handle op;
+    pybind11::handle rule;
+    pybind11::handle width;
+};
+
+// first is the colour (the fill colour of FillOutlined, whose outline colour is second).
 void DrawSingle(Shape shape, const pybind11::handle& image, const EllipseArgs& ellipse,
                 const pybind11::handle& first, const pybind11::handle& second,
-                const pybind11::handle& op);
+                const DrawingArgs& how);
 
 } // namespace ovantra_python

@@ -157,13 +157,16 @@ def test_messages_name_the_python_function_and_argument() -> None:
 @pytest.mark.parametrize(
     "function, names",
     [
-        ("fill", ["image", "cx", "cy", "a", "b", "angle", "colour", "op"]),
-        ("outline", ["image", "cx", "cy", "a", "b", "angle", "colour", "op"]),
-        ("outline_xor", ["image", "cx", "cy", "a", "b", "angle", "colour"]),
-        ("fill_outlined", ["image", "cx", "cy", "a", "b", "angle", "fill", "outline", "op"]),
-        ("draw_list", ["image", "table"]),
-        ("fill_spans", ["cx", "cy", "a", "b", "angle"]),
-        ("bounds", ["cx", "cy", "a", "b", "angle"]),
+        ("fill", ["image", "cx", "cy", "a", "b", "angle", "colour", "op", "rule"]),
+        ("outline", ["image", "cx", "cy", "a", "b", "angle", "colour", "op", "rule", "width"]),
+        ("outline_xor", ["image", "cx", "cy", "a", "b", "angle", "colour", "rule", "width"]),
+        (
+            "fill_outlined",
+            ["image", "cx", "cy", "a", "b", "angle", "fill", "outline", "op", "rule", "width"],
+        ),
+        ("draw_list", ["image", "table", "rule", "threads"]),
+        ("fill_spans", ["cx", "cy", "a", "b", "angle", "rule"]),
+        ("bounds", ["cx", "cy", "a", "b", "angle", "rule"]),
     ],
 )
 def test_signatures_show_the_keywords_and_the_image_type(function: str, names: list[str]) -> None:
@@ -172,9 +175,10 @@ def test_signatures_show_the_keywords_and_the_image_type(function: str, names: l
     if "image" in names:
         assert signature.parameters["image"].annotation is np.ndarray
         assert "image: numpy.ndarray" in str(signature)
-    if "op" in names:
-        assert signature.parameters["op"].kind is inspect.Parameter.KEYWORD_ONLY
-        assert signature.parameters["op"].default == "set"
+    keywords = {"op": "set", "rule": "trace", "width": None, "threads": 0}
+    for name in set(names) & set(keywords):
+        assert signature.parameters[name].kind is inspect.Parameter.KEYWORD_ONLY
+        assert signature.parameters[name].default == keywords[name]
     assert getattr(ovantra, function).__doc__
 
 

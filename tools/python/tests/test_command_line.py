@@ -9,7 +9,7 @@ from typing import Any
 
 import numpy as np
 import numpy.typing as npt
-from conftest import ListTable, random_list
+from conftest import ListTable, centre_table, random_list
 
 import ovantra
 
@@ -33,20 +33,25 @@ def write_csv(path: Path, table: ListTable) -> None:
         cells = []
         for name in names:
             value = float(table[name][i])
-            if name in ("fill", "outline", "xor"):
-                cells.append("" if value < 0 else str(int(value)))
+            if name in ("fill", "outline", "xor", "or"):
+                cells.append("" if np.isnan(value) or value < 0 else str(int(value)))
+            elif name == "width":
+                cells.append("" if np.isnan(value) else repr(value))
             else:
                 cells.append(repr(value))
         lines.append(",".join(cells))
     path.write_text("\n".join(lines) + "\n")
 
 
-def render(program: Path, tmp_path: Path, table: ListTable, shape: tuple[int, int], background: int) -> Any:
+def render(
+    program: Path, tmp_path: Path, table: ListTable, shape: tuple[int, int], background: int,
+    rule: str = "trace",
+) -> Any:
     csv, out = tmp_path / "list.csv", tmp_path / "out.bmp"
     write_csv(csv, table)
     subprocess.run(
         [str(program), "draw", "--size", str(shape[1]), str(shape[0]), "--background",
-         str(background), "--ellipses", str(csv), "--out", str(out), "--quiet"],
+         str(background), "--ellipses", str(csv), "--out", str(out), "--quiet", "--rule", rule],
         check=True,
     )
     return read_bmp(out)
@@ -74,3 +79,11 @@ def test_demo_sized_list_with_each_kind_of_row(render_program: Path, tmp_path: P
     image = np.zeros((480, 640), np.uint8)
     ovantra.draw_list(image, table)
     np.testing.assert_array_equal(image, render(render_program, tmp_path, table, (480, 640), 0))
+
+
+def test_centre_rule_list_as_the_command_line_draws_it(render_program: Path, tmp_path: Path) -> None:
+    # Unrounded centres written with every digit, rings and boundaries, OR and XOR.
+    table = centre_table(seed=78, count=300)
+    image = np.full((83, 117), 5, np.uint8)
+    ovantra.draw_list(image, table, rule="centres")
+    np.testing.assert_array_equal(image, render(render_program, tmp_path, table, (83, 117), 5, "centres"))

@@ -8,7 +8,7 @@ from typing import Any
 import dask
 import numpy as np
 import pytest
-from conftest import ListTable, random_list
+from conftest import ListTable, centre_table, random_list
 
 import ovantra
 import ovantra.dask
@@ -52,9 +52,9 @@ def test_tiles_use_the_library_bounds() -> None:
     for key, task in graph.items():
         i, j = key[1:]
         rows = task[1]
+        assert task[-2] == (25 * j, 25 * i)  # the tile's origin in the image
         for cx, cy, a, b, angle in rows[:5].T:
-            # Centres arrive rounded and moved into the tile's frame.
-            x0, y0, x1, y1 = ovantra.bounds(cx + 25 * j, cy + 25 * i, a, b, angle)
+            x0, y0, x1, y1 = ovantra.bounds(cx, cy, a, b, angle)
             assert x0 <= 25 * j + 24 and x1 >= 25 * j and y0 <= 25 * i + 24 and y1 >= 25 * i
     # And every ellipse whose bounds meet a tile is in it.
     met = sum(task[1].shape[1] for task in graph.values())
@@ -157,3 +157,65 @@ def test_on_a_local_cluster_of_two_processes(cluster_client: Any) -> None:
     workers = cluster_client.run(lambda: __import__("os").getpid())
     assert len(set(workers.values())) == 2
     np.testing.assert_array_equal(cluster_client.compute(array).result(), whole(table, (500, 600), 1))
+
+
+@pytest.mark.parametrize("chunks", CHUNKINGS + [(7, 300)])
+def test_centre_rule_tiles_equal_the_whole_image(chunks: Any) -> None:
+    # Sub-pixel centres, rings, OR and XOR, a semi-axis of 0, ellipses across the borders.
+    table = centre_table(seed=24, count=300)
+    shape = (191, 161)
+    array = ovantra.dask.draw_array(table, shape, chunks, background=9, rule="centres")
+    expected = np.full(shape, 9, np.uint8)
+    ovantra.draw_list(expected, table, rule="centres")
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+
+
+def test_centre_rule_tiles_hold_far_centres_with_fine_fractions() -> None:
+    # Centres near 0 with every bit of a double's fraction, drawn into tiles far from them:
+    # moving such a centre by the tile's offset is not exact in float64, so these tiles paint
+    # the rows from the whole image's spans. Every colour, rings and boundaries.
+    rng = np.random.default_rng(25)
+    count = 120
+    colours = rng.integers(1, 256, (4, count)).astype(np.float64)
+    colours[rng.random((4, count)) < 0.4] = np.nan
+    colours[0][np.isnan(colours).all(axis=0)] = 5
+    table = {
+        "cx": rng.uniform(-3, 3, count) / 7, "cy": rng.uniform(-3, 3, count) / 3,
+        "a": rng.uniform(200, 900, count), "b": rng.uniform(200, 900, count),
+        "angle": rng.uniform(0, 7, count), "fill": colours[0], "outline": colours[1],
+        "or": colours[2], "xor": colours[3],
+        "width": np.where(rng.random(count) < 0.5, 1.0 / 3, np.nan),
+    }
+    array = ovantra.dask.draw_array(table, (700, 900), (61, 83), rule="centres")
+    expected = np.zeros((700, 900), np.uint8)
+    ovantra.draw_list(expected, table, rule="centres")
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+
+
+@pytest.mark.parametrize("colour", ["fill", "outline"])
+def test_centre_rule_tiles_do_not_round_a_moved_centre(colour: str) -> None:
+    # Exactly: pixel (1000, 0) lies 2^-50 beyond the circle of radius 1000 around
+    # (-2^-50, 0). Moved into a tile at x = 960 in float64 the centre would become -960
+    # exactly, and the pixel would lie on the circle, inside.
+    table = {"cx": [-(2.0**-50)], "cy": [0.0], "a": [1000.0], "b": [1000.0], "angle": [0.0],
+             colour: [1]}
+    expected = np.zeros((3, 1003), np.uint8)
+    ovantra.draw_list(expected, table, rule="centres")
+    assert expected[0, 999] and not expected[0, 1000]
+    array = ovantra.dask.draw_array(table, (3, 1003), (3, 960), rule="centres")
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+
+
+@pytest.mark.parametrize("rule", ["trace", "centres"])
+def test_tiles_drawn_on_threads_equal_the_whole_image(rule: Any) -> None:
+    table = centre_table(seed=26, count=200) if rule == "centres" else random_list(26, 200, 161, 191)
+    array = ovantra.dask.draw_array(table, (191, 161), (100, 90), rule=rule, threads=2)
+    expected = np.zeros((191, 161), np.uint8)
+    ovantra.draw_list(expected, table, rule=rule, threads=1)
+    with dask.config.set(scheduler="synchronous"):
+        np.testing.assert_array_equal(array.compute(), expected)
+    with pytest.raises(ovantra.Error, match="^draw_array: threads is -2"):
+        ovantra.dask.draw_array(table, (191, 161), 100, threads=-2)

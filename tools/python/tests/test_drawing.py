@@ -273,8 +273,9 @@ def test_list_boxes_are_bounds_and_hold_every_pixel_drawn() -> None:
     table["b"] = np.concatenate([table["b"][:200] % 40 + 0.55, np.linspace(0.55, 30, 100)])
     table["cx"] = np.round(table["cx"])
     table["cy"] = np.round(table["cy"])
-    boxes = _check_columns(*(table[k] for k in ("cx", "cy", "a", "b", "angle")))
-    for i, (cx, cy, x0, y0, x1, y1) in enumerate(boxes):
+    boxes = _check_columns(table["cx"], table["cy"], table["a"], table["b"], table["angle"], "trace", None)
+    for i, (x0, y0, x1, y1) in enumerate(boxes):
+        cx, cy = int(table["cx"][i]), int(table["cy"][i])
         row_args = (table["cx"][i], table["cy"][i], table["a"][i], table["b"][i], table["angle"][i])
         assert (x0, y0, x1, y1) == ovantra.bounds(*row_args), i
         margin = 60

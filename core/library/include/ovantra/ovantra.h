@@ -257,6 +257,12 @@ struct DrawListOptions {
     // few of them cross from one band into the next (each band that an ellipse meets traces it
     // again); and never so tall that a thread has no band.
     std::int32_t bandHeight = 0;
+    // Where the image lies in the picture that the items' coordinates refer to: its pixel (0, 0)
+    // is the picture's (firstColumn, firstRow), so that a band or a tile of a larger picture
+    // receives exactly its part of the whole drawing (the items are not moved, which for a
+    // fractional centre would round it). 0 ... 2^31 - 1 each, checked (Error).
+    std::int64_t firstColumn = 0;
+    std::int64_t firstRow = 0;
 };
 
 // Draws items[0] ... items[count - 1] as Draw would draw them one after another, bit for bit
