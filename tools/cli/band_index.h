@@ -10,10 +10,9 @@
 #include <span>
 #include <vector>
 
-// The rows of the image [0, height) that an item may write: its Bounds, widened by the two
-// pixels that the library allows a thin or huge ellipse's tips beyond them, so that no band it
-// reaches is left out. Drawing an item into a band that it misses writes nothing, so a band too
-// many costs time, never pixels.
+// The rows of the image [0, height) that an item may write, or more, so that no band it reaches
+// is left out. Drawing an item into a band that it misses writes nothing, so a band too many
+// costs time, never pixels.
 struct ItemRows {
     std::int32_t first;
     std::int32_t last; // first > last: the item misses the image
@@ -22,10 +21,12 @@ struct ItemRows {
 // Preconditions for these: the item passed the library's checks (TraceItem, CentreItem), so Bounds
 // cannot throw.
 template <class T> ItemRows RowsOfItem(const ovantra::ListItem<T>& item, std::int32_t height) {
-    constexpr std::int64_t TipSlack = 2;
-    const ovantra::Box box = ovantra::Bounds(item.ellipse);
-    const std::int64_t first = std::max<std::int64_t>(box.y0 - TipSlack, 0);
-    const std::int64_t last = std::min<std::int64_t>(box.y1 + TipSlack, std::int64_t{height} - 1);
+    // Within its larger semi-axis and a pixel of its centre, and that without setting the
+    // ellipse up: few items cross a band's edge, and a band too many costs only time.
+    const auto reach = static_cast<std::int64_t>(std::max(item.ellipse.a, item.ellipse.b)) + 2;
+    const std::int64_t first = std::max<std::int64_t>(item.ellipse.cy - reach, 0);
+    const std::int64_t last =
+        std::min<std::int64_t>(std::int64_t{item.ellipse.cy} + reach, std::int64_t{height} - 1);
     if (first > last) return {1, 0};
     return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }

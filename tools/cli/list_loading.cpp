@@ -51,9 +51,11 @@ void OpenList(const DrawOptions& o, const RenderStreams& io, ListSource& list) {
 } // namespace
 
 void ReadList(const DrawOptions& o, const RenderStreams& io,
-              const std::function<void(const ListEllipse&)>& onLine) {
+              const std::function<void(const ListEllipse&)>& onLine,
+              const std::function<void(std::uint64_t)>& onSize) {
     ListSource list;
     OpenList(o, io, list);
+    if (list.size && onSize) onSize(*list.size);
     EllipseListReader reader(*list.in, list.name, o.degrees, MaxPixelValue(o.depth), o.rule);
     Progress progress(io.err, io.errIsTerminal && !o.quiet, std::string(ProgramName) + ": draw",
                       list.size);
