@@ -2,6 +2,7 @@
 // (centre_shape.h), through the pixel writers of the image's layout and op (pixel_layouts.h).
 #include "centre_painting.h"
 #include "centre_shape.h"
+#include "painting.h"
 #include "checks.h"
 #include "fpu_scope.h"
 #include "pixel_layouts.h"
@@ -251,16 +252,7 @@ template <class T>
 void CheckCentreItem(const char* function, const BasicImageRef<T>& image,
                      const SubpixelEllipse& e, const BasicPaint<T>& paint, double width) {
     CheckOutlineWidth(function, e, width);
-    if (paint.fill) CheckColour(function, "paint.fill", *paint.fill, image);
-    if (paint.outline) CheckColour(function, "paint.outline", *paint.outline, image);
-    if (paint.orFill) {
-        CheckColour(function, "paint.orFill", *paint.orFill, image);
-        CheckOp<T>(function, "paint.orFill's op", Op::Or);
-    }
-    if (paint.xorOutline) {
-        CheckColour(function, "paint.xorOutline", *paint.xorOutline, image);
-        CheckOp<T>(function, "paint.xorOutline's op", Op::Xor);
-    }
+    CheckPaint(function, image, paint);
 }
 
 template <class T>

@@ -13,6 +13,11 @@ template <class T>
 void CheckEllipseAndPaint(const char* function, const BasicImageRef<T>& image, const Ellipse& e,
                           const BasicPaint<T>& paint) {
     CheckEllipse(function, e);
+    CheckPaint(function, image, paint);
+}
+
+template <class T>
+void CheckPaint(const char* function, const BasicImageRef<T>& image, const BasicPaint<T>& paint) {
     if (paint.fill) CheckColour(function, "paint.fill", *paint.fill, image);
     if (paint.outline) CheckColour(function, "paint.outline", *paint.outline, image);
     if (paint.orFill) {
@@ -38,7 +43,9 @@ template <class T> void Draw(BasicImageRef<T> image, const Ellipse& e, const Bas
 #define OVANTRA_INSTANTIATE(T)                                                                     \
     template void Draw<T>(BasicImageRef<T>, const Ellipse&, const BasicPaint<T>&);                 \
     template void detail::CheckEllipseAndPaint<T>(const char*, const BasicImageRef<T>&,            \
-                                                  const Ellipse&, const BasicPaint<T>&);
+                                                  const Ellipse&, const BasicPaint<T>&);           \
+    template void detail::CheckPaint<T>(const char*, const BasicImageRef<T>&,                      \
+                                        const BasicPaint<T>&);
 OVANTRA_FOR_EACH_PIXEL_TYPE(OVANTRA_INSTANTIATE)
 #undef OVANTRA_INSTANTIATE
 

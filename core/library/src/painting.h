@@ -22,6 +22,11 @@ void PaintAs(const BasicImageRef<T>& image, const Ellipse& e, const BasicPaint<T
 
 // Draw's checks but the image's: the ellipse, each colour given (image.channels values) and the
 // ops it asks for. Throws Error naming function and the field ("ellipse.a", "paint.fill").
+// The colours given (image.channels values each) and the ops they ask for, fields named
+// "paint.fill" and so on.
+template <class T>
+void CheckPaint(const char* function, const BasicImageRef<T>& image, const BasicPaint<T>& paint);
+
 template <class T>
 void CheckEllipseAndPaint(const char* function, const BasicImageRef<T>& image, const Ellipse& e,
                           const BasicPaint<T>& paint);
