@@ -103,7 +103,11 @@ EllipseListReader::EllipseListReader(std::istream& in, std::string name, bool de
       buffer_(BufferBytes) {}
 
 std::string EllipseListReader::Where() const {
-    return shownName_ + ":" + std::to_string(line_);
+    return Where(line_);
+}
+
+std::string EllipseListReader::Where(std::int64_t line) const {
+    return shownName_ + ":" + std::to_string(line);
 }
 
 void EllipseListReader::Fail(const std::string& reason) const {

@@ -43,6 +43,10 @@ public:
     // Where the last line read (or the header) came from, for messages: "NAME:LINE", the name
     // escaped.
     std::string Where() const;
+    // The same for another line of this list (a line read before, say).
+    std::string Where(std::int64_t line) const;
+    // The number of the last line read, as Where gives it.
+    std::int64_t Line() const { return line_; }
     // Bytes taken from the stream so far.
     std::uint64_t BytesRead() const { return bytesRead_; }
 

@@ -241,6 +241,40 @@ TEST(RenderDrawBands, ABadLastLineWritesNothing) {
     }
 }
 
+// The list is parsed on a thread ahead of the lines' checks: whichever bad line comes first in
+// the file is the one reported, be it a line that does not parse or one that the library refuses,
+// however far apart they are (batches of lines are handed over a few thousand at a time).
+TEST(RenderDrawBands, TheFirstBadLineIsReportedWhicheverKind) {
+    TempDir dir;
+    const std::string unparsable = "1,1,x,2,0,5,,,\n", refused = "1,1,0,2,0,5,,,\n";
+    struct Case {
+        int first, second;
+        const std::string *firstLine, *secondLine;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {10, 30000, &refused, &unparsable, ":12: ovantra::Draw: ellipse.a is 0"},
+        {10, 30000, &unparsable, &refused, ":12: column 'a'"},
+        {20000, 20001, &refused, &unparsable, ":20002: ovantra::Draw: ellipse.a is 0"},
+        {20000, 20001, &unparsable, &refused, ":20002: column 'a'"},
+    };
+    for (const Case& c : cases) {
+        std::string list = Header();
+        for (int i = 0; i < 40000; ++i) {
+            if (i == c.first) list.append(*c.firstLine);
+            else if (i == c.second) list.append(*c.secondLine);
+            else list.append("5,5,3,2,0.5,7,,,\n");
+        }
+        WriteText(dir.File("list.csv"), list);
+        const Outcome r = Render({"draw", "--size", "40", "30", "--ellipses", dir.File("list.csv"),
+                                  "--out", dir.File("out.png")});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.starts_with("ovantra-render: " + dir.File("list.csv") + c.expected))
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+    }
+}
+
 TEST(RenderDrawBands, BudgetRefusals) {
     TempDir dir;
     WriteText(dir.File("list.csv"), "cx,cy,a,b,angle,fill\n1,1,2,2,0,5\n");
