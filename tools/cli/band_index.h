@@ -5,6 +5,7 @@
 #include <ovantra/ovantra.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,8 +19,8 @@ struct ItemRows {
     std::int32_t last; // first > last: the item misses the image
 };
 
-// Preconditions for these: the item passed the library's checks (TraceItem, CentreItem), so Bounds
-// cannot throw.
+// Preconditions for these: the item passed the library's checks (TraceItem, CentreItem), so its
+// centre and semi-axes are within their ranges.
 template <class T> ItemRows RowsOfItem(const ovantra::ListItem<T>& item, std::int32_t height) {
     // Within its larger semi-axis and a pixel of its centre, and that without setting the
     // ellipse up: few items cross a band's edge, and a band too many costs only time.
@@ -31,22 +32,17 @@ template <class T> ItemRows RowsOfItem(const ovantra::ListItem<T>& item, std::in
     return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }
 
-// The same for the centre rule, whose Bounds are exact; a ring's pixels lie in the Bounds of its
-// outer ellipse.
+// The same for the centre rule: a filled centre lies within the larger semi-axis of the centre's
+// row (and a ring's within half its width more), again without a set-up.
 template <class T>
 ItemRows RowsOfItem(const ovantra::CentreListItem<T>& item, std::int32_t height) {
     const ovantra::SubpixelEllipse& e = item.ellipse;
-    ovantra::Box box = ovantra::Bounds(e);
-    if (item.width > 0) {
-        const ovantra::Box ring =
-            ovantra::Bounds(ovantra::SubpixelEllipse{e.cx, e.cy, e.a + item.width / 2,
-                                                     e.b + item.width / 2, e.angle});
-        if (box.y0 > box.y1) box = ring;
-        else if (ring.y0 <= ring.y1) box = {0, std::min(box.y0, ring.y0), 0, std::max(box.y1, ring.y1)};
-    }
-    const std::int64_t first = std::max<std::int64_t>(box.y0, 0);
-    const std::int64_t last = std::min<std::int64_t>(box.y1, std::int64_t{height} - 1);
-    if (box.y0 > box.y1 || first > last) return {1, 0};
+    const double reach = std::max(e.a, e.b) + item.width / 2 + 1;
+    // The checks keep every pixel the item may fill within the int32 range.
+    const auto first = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(e.cy - reach)), 0);
+    const auto last = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(e.cy + reach)),
+                                             std::int64_t{height} - 1);
+    if (first > last) return {1, 0};
     return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }
 
